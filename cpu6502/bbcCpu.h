@@ -1,0 +1,55 @@
+// The NMOS 6502 of the emulated machine, packaged as a machine model.
+//
+// Both models share the register file, cycle count, run target and
+// interrupt word of machine/bbcState.h. They differ only in the page tables
+// that data accesses by 16-bit address go through (model B+ picks them by
+// the page of the PC), hence in their opcode handler tables, and in the
+// paging register handlers they hand to the I/O bus at &FE30-&FE3F.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/bbcIo.h"
+
+class bbcCpu {
+ public:
+  virtual ~bbcCpu() = default;
+  // No effect in either model; model setup calls it before ResetRegisters.
+  virtual void Init() = 0;
+  // A = X = Y = 0, S = &01FF, PC = &0000, P = &30.
+  virtual void ResetRegisters() = 0;
+  // The seven-cycle reset sequence through the vector at &FFFC.
+  virtual void Reset() = 0;
+  // Runs instructions until the run target is reached or one interrupt is taken.
+  virtual void Run() = 0;
+  // Disassembles one instruction; returns its length. Either buffer may be null.
+  virtual int Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) = 0;
+  virtual bbcIoReadHandler GetPagingRead() = 0;
+  virtual bbcIoWriteHandler GetPagingWrite() = 0;
+};
+
+class bbcCpuB final : public bbcCpu {
+ public:
+  void Init() override;
+  void ResetRegisters() override;
+  void Reset() override;
+  void Run() override;
+  int Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) override;
+  bbcIoReadHandler GetPagingRead() override;
+  bbcIoWriteHandler GetPagingWrite() override;
+
+  static bbcCpuB instance;
+};
+
+class bbcCpuBPlus final : public bbcCpu {
+ public:
+  void Init() override;
+  void ResetRegisters() override;
+  void Reset() override;
+  void Run() override;
+  int Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) override;
+  bbcIoReadHandler GetPagingRead() override;
+  bbcIoWriteHandler GetPagingWrite() override;
+
+  static bbcCpuBPlus instance;
+};

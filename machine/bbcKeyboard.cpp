@@ -1,0 +1,4 @@
+// Placeholder keyboard.
+#include "machine/bbcKeyboard.h"
+
+void bbcKeyboard::Reset() {}

@@ -1,0 +1,5 @@
+// Placeholder sound chip: writes are dropped.
+#include "machine/bbcSound.h"
+
+void bbcSound::Reset() {}
+void bbcSound::Write(uint8_t) {}
