@@ -5,6 +5,7 @@
 #include "machine/bbcFdc.h"
 #include "machine/bbcMachine.h"
 #include "machine/bbcState.h"
+#include "machine/bbcSysVia.h"
 #include "machine/bbcVia.h"
 #include "machine/bbcVideo.h"
 

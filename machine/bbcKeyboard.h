@@ -1,8 +1,55 @@
-// The BBC keyboard matrix. (Placeholder interface.)
+// The BBC keyboard matrix: the state of every key, the count of keys held in
+// rows 1 to 7 and the scan that the system VIA's port A and CA2 see.
+//
+// A key code is row * 16 + column. Row 0 holds SHIFT (&00), CTRL (&01) and the
+// eight keyboard links (&02-&09); codes with bit 7 set lie outside the matrix
+// (&80 is BREAK). The real matrix is scanned by a free-running counter while
+// the keyboard is enabled; here the free-running state is summed up by the
+// pressed count, so the keyboard interrupt is raised at each input poll rather
+// than when the counter passes a held key's column.
 #pragma once
 
 #include <cstdint>
 
 struct bbcKeyboard {
+  static constexpr uint8_t shiftKey = 0x00;
+  static constexpr uint8_t ctrlKey = 0x01;
+  static constexpr uint8_t breakKey = 0x80;
+
+  // All keys up, nothing scanned, autoboot off.
   static void Reset();
+  // Records one key's state (0 up, anything else down) and keeps the count of
+  // held keys in rows 1 to 7.
+  static void SetKey(uint8_t code, uint8_t state);
+  static uint8_t GetKey(uint8_t code) { return keyStates[code]; }
+  // The keyboard interrupt condition. While scanning it also tests the
+  // scanned key, which port A then reads back on PA7.
+  static bool Scan();
+
+  // Keys down in rows 1 to 7 (row 0, with SHIFT, CTRL and the links, never counts).
+  static int32_t PressedCount() { return pressedCount; }
+
+  // The keyboard enable output of the system VIA's latch: while it is low the
+  // OS tests keys one at a time by the number it writes to port A.
+  static void StartScanning(uint8_t key) {
+    scanning = true;
+    scannedKey = key;
+  }
+  static void StopScanning() { scanning = false; }
+  static void SetScannedKey(uint8_t key) { scannedKey = key; }
+  static bool Scanning() { return scanning; }
+  static uint8_t ScannedKey() { return scannedKey; }
+  static bool ScannedKeyDown() { return scannedKeyDown; }
+
+  // While set, SHIFT reads as held when the OS scans it, so the OS boots the
+  // disc. Set before a hard reset; the disc controller clears it when it
+  // starts reading the first sector.
+  static inline bool autoboot = false;
+
+ private:
+  static inline uint8_t keyStates[256] = {};
+  static inline int32_t pressedCount = 0;
+  static inline bool scanning = false;
+  static inline uint8_t scannedKey = 0;
+  static inline bool scannedKeyDown = false;
 };

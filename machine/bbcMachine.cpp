@@ -10,6 +10,7 @@
 #include "machine/bbcMemory.h"
 #include "machine/bbcSound.h"
 #include "machine/bbcState.h"
+#include "machine/bbcSysVia.h"
 #include "machine/bbcVia.h"
 #include "machine/bbcVideo.h"
 

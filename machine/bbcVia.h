@@ -1,24 +1,96 @@
-// The 6522 VIA. (Placeholder interface: the lazy timer core lands with the
-// device work.)
+// The 6522 versatile interface adapter: registers, the two timers, the
+// interrupt flag and enable registers and the CA1/CA2 inputs, driving one IRQ
+// bit of the interrupt word.
+//
+// The core is lazy. It does nothing while the CPU runs; every register access
+// and every device sync first brings the timers up to the cycle count, and the
+// VIA then pulls the run target back to its next timer event, but only for a
+// timer that can interrupt the CPU (enabled in IER, CPU's I flag clear).
+//
+// Timers are held in CPU cycles, two per VIA clock. Known differences from the
+// real part: the shift register only stores its value; CA2/CB2 have no
+// handshake or pulse output modes; T2 does not count PB6 pulses (it stands
+// still while ACR bit 5 is set); CB1/CB2 have no inputs. Those register bits
+// are stored and read back.
+//
+// The machine's two VIAs are instances of this class: the system VIA through
+// bbcSysVia (machine/bbcSysVia.h), which connects the four port operations to
+// the keyboard, the addressable latch and the sound chip; the user VIA with
+// nothing attached to its ports.
 #pragma once
 
 #include <cstdint>
 
 class bbcVia {
  public:
+  constexpr bbcVia(uint32_t irqBit, const char* name) : irqBit_(irqBit), name_(name) {}
   virtual ~bbcVia() = default;
+  bbcVia(const bbcVia&) = delete;
+  bbcVia& operator=(const bbcVia&) = delete;
+
+  // Register access from the I/O bus; the register is address & &0F.
   uint8_t Read(uint16_t address);
   void Write(uint16_t address, uint8_t value);
+  // Advances the timers to the cycle count, raises their interrupts and
+  // schedules the next timer event.
   void Update();
+  // Power-on register state; the interrupt word and the ports are left alone.
   void Reset();
+  // Input changes on the control lines. Callers report changes only, so each
+  // call with the active level counts as an edge.
   void SetCA1(int level);
   void SetCA2(int level);
+
+  const char* Name() const { return name_; }
+  uint32_t IrqBit() const { return irqBit_; }
+  uint8_t PortA() const { return pa_; }
+  uint8_t PortB() const { return pb_; }
+
+ protected:
+  // Port operations. The user VIA has nothing attached, so they do nothing here.
+  virtual void PortAOutputChanged() {}
+  virtual void PortBOutputChanged() {}
+  virtual void RefreshPortAInput() {}
+  virtual void RefreshPortBInput() {}
+
+  uint8_t pa_ = 0xFF;  // levels of PA0-PA7
+  uint8_t pb_ = 0xFF;  // levels of PB0-PB7
+
+ private:
+  // IFR and IER bits.
+  static constexpr uint8_t ca2Flag = 0x01, ca1Flag = 0x02, cb2Flag = 0x08, cb1Flag = 0x10;
+  static constexpr uint8_t t2Flag = 0x20, t1Flag = 0x40, anyFlag = 0x80;
+
+  void WriteOrb(uint8_t value);
+  void WriteOra(uint8_t value);
+  void WriteT1High(uint8_t value);
+  void WriteT2High(uint8_t value);
+  uint8_t ReadIrb();
+  uint8_t ReadIra();
+  uint16_t T1Value() const;
+  uint16_t T2Value() const;
+  void SetFlags(uint8_t bits);
+  void ClearFlags(uint8_t bits);
+  void UpdateInterrupt();
+  void ScheduleNextEvent();
+
+  uint32_t irqBit_;
+  uint8_t orb_ = 0xFF;
+  uint8_t irbLatch_ = 0xFF;  // nothing drives CB1, so it keeps its reset value
+  uint8_t ora_ = 0xFF;
+  uint8_t iraLatch_ = 0xFF;  // port A as the active CA1 edge found it
+  uint8_t ddra_ = 0, ddrb_ = 0;
+  bool t1Fired_ = false;  // one-shot T1 has interrupted since T1C-H was written
+  bool t2Fired_ = false;  // T2 has interrupted since T2C-H was written
+  int32_t t1_ = 0xFFFF;   // CPU cycles
+  int32_t t2_ = 0xFFFF;
+  uint16_t t1Latch_ = 0xCAFA;
+  uint8_t t2LatchLow_ = 0;
+  uint8_t sr_ = 0xFF;
+  uint8_t acr_ = 0, pcr_ = 0, ier_ = 0, ifr_ = 0;
+  int32_t lastUpdate_ = 0;
+  const char* name_;
 };
 
-class bbcSysVia final : public bbcVia {
- public:
-  void PollKeyboard();
-};
-
-inline bbcSysVia bbcSysViaChip;
-inline bbcVia bbcUsrViaChip;
+// The user VIA at &FE60-&FE7F (IRQ bit 1); the system VIA is bbcSysViaChip.
+extern bbcVia bbcUsrViaChip;
