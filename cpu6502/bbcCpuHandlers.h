@@ -1,0 +1,263 @@
+// The opcode handlers: one straight-line function per opcode and data-access
+// policy, built at compile time from the opcode map. The access class of the
+// operation picks the cycle table, the addressing mode supplies the address
+// cycles and the operation supplies the effect. Implied, stack, jump and
+// branch instructions are written out here.
+//
+// Also here: the interrupt entry and the run loop, templated on the model's
+// data-access policy and handler table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "cpu6502/bbcCpuAlu.h"
+#include "cpu6502/bbcCpuBus.h"
+#include "cpu6502/bbcCpuModes.h"
+#include "cpu6502/bbcCpuOps.h"
+#include "cpu6502/bbcCpuTables.h"
+#include "cpu6502/bbcOpcodeMap.h"
+
+namespace bbcHandlers {
+
+using bbc6502::Access;
+using bbc6502::Mode;
+using bbc6502::Op;
+using namespace bbcBus;
+using bbcAlu::SetNZ;
+
+// SHA*, TAS*, SHY*, SHX*: the value is ANDed with the base address's high
+// byte + 1, and when indexing crossed a page the stored value also replaces
+// the high byte of the address written.
+template <class Bus, Op op, Mode mode>
+inline void StoreWithHighByte() {
+  const bbcModes::Target t = bbcModes::Locate<mode, true>();
+  const uint8_t highPlusOne = uint8_t(t.baseHigh + 1);
+  uint8_t value;
+  if constexpr (op == Op::SHA) {
+    value = uint8_t(bbcRegs.a & bbcRegs.x & highPlusOne);
+  } else if constexpr (op == Op::TAS) {
+    bbcRegs.s = uint16_t(0x100 | (bbcRegs.a & bbcRegs.x));
+    value = uint8_t(bbcRegs.s & highPlusOne);
+  } else if constexpr (op == Op::SHY) {
+    value = uint8_t(bbcRegs.y & highPlusOne);
+  } else {
+    value = uint8_t(bbcRegs.x & highPlusOne);
+  }
+  const uint16_t address = t.crossed ? uint16_t((value << 8) | (t.address & 0xFF)) : t.address;
+  bbcBus::Write<Bus>(address, value);
+}
+
+template <Op op>
+constexpr bool IsStoreWithHighByte() {
+  return op == Op::SHA || op == Op::TAS || op == Op::SHY || op == Op::SHX;
+}
+
+// Instructions that clear an I flag that was set end the masked run loop
+// (which does not look at interrupts) by pulling the run target back to now.
+inline void EndMaskedRunIfUnmasked(uint8_t oldP) {
+  if ((oldP & bbcFlagI) && !(bbcRegs.p & bbcFlagI)) bbcLowerRunTarget(bbcCycles);
+}
+
+inline void Branch(bool taken) {
+  const int8_t offset = int8_t(Fetch());
+  if (!taken) return;
+  Internal();
+  const uint16_t target = uint16_t(bbcRegs.pc + offset);
+  if ((target ^ bbcRegs.pc) & 0xFF00) Internal();
+  bbcRegs.pc = target;
+}
+
+// Implied, accumulator, stack, jump and branch instructions.
+template <class Bus, Op op, Mode mode>
+inline void ExecuteOther() {
+  bbcRegisters& r = bbcRegs;
+  uint8_t& p = r.p;
+  if constexpr (mode == Mode::Rel) {
+    if constexpr (op == Op::BPL) Branch(!(p & bbcFlagN));
+    if constexpr (op == Op::BMI) Branch(p & bbcFlagN);
+    if constexpr (op == Op::BVC) Branch(!(p & bbcFlagV));
+    if constexpr (op == Op::BVS) Branch(p & bbcFlagV);
+    if constexpr (op == Op::BCC) Branch(!(p & bbcFlagC));
+    if constexpr (op == Op::BCS) Branch(p & bbcFlagC);
+    if constexpr (op == Op::BNE) Branch(!(p & bbcFlagZ));
+    if constexpr (op == Op::BEQ) Branch(p & bbcFlagZ);
+  } else if constexpr (op == Op::JMP && mode == Mode::Abs) {
+    r.pc = FetchWord();
+  } else if constexpr (op == Op::JMP) {
+    // The pointer's high byte comes from the same page: no carry is added.
+    const uint8_t low = Fetch();
+    const uint8_t high = Fetch();
+    const uint8_t targetLow = Read<Bus>(uint16_t((high << 8) | low));
+    const uint8_t targetHigh = Read<Bus>(uint16_t((high << 8) | uint8_t(low + 1)));
+    r.pc = uint16_t(targetLow | (targetHigh << 8));
+  } else if constexpr (op == Op::JSR) {
+    const uint8_t low = Fetch();
+    Internal();
+    Push(uint8_t(r.pc >> 8));
+    Push(uint8_t(r.pc));
+    const uint8_t high = Fetch();
+    r.pc = uint16_t(low | (high << 8));
+  } else if constexpr (op == Op::RTS) {
+    Internal(2);
+    const uint8_t low = Pull();
+    const uint8_t high = Pull();
+    Internal();
+    r.pc = uint16_t((low | (high << 8)) + 1);
+  } else if constexpr (op == Op::RTI) {
+    Internal(2);
+    const uint8_t oldP = p;
+    p = Pull();
+    const uint8_t low = Pull();
+    const uint8_t high = Pull();
+    r.pc = uint16_t(low | (high << 8));
+    EndMaskedRunIfUnmasked(oldP);
+  } else if constexpr (op == Op::BRK) {
+    r.pc = uint16_t(r.pc + 1);  // the byte after BRK is skipped
+    p |= bbcFlagB;
+    Internal();
+    Push(uint8_t(r.pc >> 8));
+    Push(uint8_t(r.pc));
+    Push(p);
+    r.pc = ReadVector<Bus>(0xFFFE);
+    p |= bbcFlagI;
+  } else if constexpr (op == Op::PHA) {
+    Internal();
+    Push(r.a);
+  } else if constexpr (op == Op::PHP) {
+    Internal();
+    Push(uint8_t(p | bbcFlagB | bbcFlag5));
+  } else if constexpr (op == Op::PLA) {
+    Internal(2);
+    SetNZ(r.a = Pull());
+  } else if constexpr (op == Op::PLP) {
+    Internal(2);
+    const uint8_t oldP = p;
+    p = uint8_t(Pull() | bbcFlagB | bbcFlag5);
+    EndMaskedRunIfUnmasked(oldP);
+  } else if constexpr (op == Op::CLI) {
+    if (p & bbcFlagI) bbcLowerRunTarget(bbcCycles);  // the count right after the opcode fetch
+    p &= uint8_t(~bbcFlagI);
+    Internal();
+  } else if constexpr (op == Op::HLT) {
+    // Holds the CPU on itself: executed again and again until a reset.
+    p |= bbcFlagI;
+    r.pc = uint16_t(r.pc - 1);
+    Internal();
+  } else {
+    Internal();
+    if constexpr (op == Op::ASL) r.a = bbcAlu::Asl(r.a);
+    if constexpr (op == Op::LSR) r.a = bbcAlu::Lsr(r.a);
+    if constexpr (op == Op::ROL) r.a = bbcAlu::Rol(r.a);
+    if constexpr (op == Op::ROR) r.a = bbcAlu::Ror(r.a);
+    if constexpr (op == Op::TAX) SetNZ(r.x = r.a);
+    if constexpr (op == Op::TAY) SetNZ(r.y = r.a);
+    if constexpr (op == Op::TXA) SetNZ(r.a = r.x);
+    if constexpr (op == Op::TYA) SetNZ(r.a = r.y);
+    if constexpr (op == Op::TSX) SetNZ(r.x = uint8_t(r.s));
+    if constexpr (op == Op::TXS) r.s = uint16_t(0x100 | r.x);
+    if constexpr (op == Op::INX) SetNZ(++r.x);
+    if constexpr (op == Op::INY) SetNZ(++r.y);
+    if constexpr (op == Op::DEX) SetNZ(--r.x);
+    if constexpr (op == Op::DEY) SetNZ(--r.y);
+    if constexpr (op == Op::CLC) p &= uint8_t(~bbcFlagC);
+    if constexpr (op == Op::SEC) p |= bbcFlagC;
+    if constexpr (op == Op::CLV) p &= uint8_t(~bbcFlagV);
+    if constexpr (op == Op::CLD) p &= uint8_t(~bbcFlagD);
+    if constexpr (op == Op::SED) p |= bbcFlagD;
+    if constexpr (op == Op::SEI) p |= bbcFlagI;
+    static_assert(op != Op::NOP || mode == Mode::Imp);
+  }
+}
+
+// The handler of one opcode for one data-access policy.
+template <class Bus, uint8_t opcode>
+void Execute() {
+  constexpr bbc6502::Opcode entry = bbc6502::kOpcodeMap[opcode];
+  constexpr Op op = entry.op;
+  constexpr Mode mode = entry.mode;
+  constexpr Access access = bbc6502::AccessOf(op, mode);
+  if constexpr (access == Access::Read && op == Op::NOP) {
+    // The cycles of a read; the operand is only read where that reaches the I/O bus.
+    if constexpr (mode == Mode::Imm) {
+      Fetch();
+    } else {
+      DummyRead(bbcModes::Locate<mode, false>().address);
+    }
+  } else if constexpr (access == Access::Read) {
+    bbcOps::ReadOp<op>(bbcModes::ReadOperand<Bus, mode>());
+  } else if constexpr (access == Access::Store && IsStoreWithHighByte<op>()) {
+    StoreWithHighByte<Bus, op, mode>();
+  } else if constexpr (access == Access::Store) {
+    const uint16_t address = bbcModes::Locate<mode, true>().address;
+    bbcModes::Store<Bus, mode>(address, bbcOps::StoreValue<op>());
+  } else if constexpr (access == Access::Modify) {
+    // Both writes are real: a device register sees the old value, then the new.
+    const uint16_t address = bbcModes::Locate<mode, true>().address;
+    const uint8_t old = bbcModes::Load<Bus, mode>(address);
+    bbcModes::Store<Bus, mode>(address, old);
+    bbcModes::Store<Bus, mode>(address, bbcOps::ModifyOp<op>(old));
+  } else {
+    ExecuteOther<Bus, op, mode>();
+  }
+}
+
+// Model-independent opcodes use the model B policy, so both models' tables
+// hold the very same function for them.
+template <class Bus, size_t opcode>
+using PolicyFor = std::conditional_t<
+    bbc6502::UsesDataTables(bbc6502::kOpcodeMap[opcode].op, bbc6502::kOpcodeMap[opcode].mode), Bus, bbcBusB>;
+
+template <class Bus, size_t... opcodes>
+constexpr std::array<bbcOpHandler, 256> MakeTable(std::index_sequence<opcodes...>) {
+  return {{&Execute<PolicyFor<Bus, opcodes>, uint8_t(opcodes)>...}};
+}
+
+template <class Bus>
+constexpr std::array<bbcOpHandler, 256> MakeTable() {
+  return MakeTable<Bus>(std::make_index_sequence<256>());
+}
+
+// Interrupt entry and the reset sequence: two internal cycles, three pushes,
+// the vector, then I set. An interrupt pushes P with B clear and clears it in
+// the register; the reset pushes P as it is.
+template <class Bus>
+inline void EnterThroughVector(uint16_t vector, bool clearB) {
+  if (clearB) bbcRegs.p &= uint8_t(~bbcFlagB);
+  Internal(2);
+  Push(uint8_t(bbcRegs.pc >> 8));
+  Push(uint8_t(bbcRegs.pc));
+  Push(bbcRegs.p);
+  bbcRegs.pc = ReadVector<Bus>(vector);
+  bbcRegs.p |= bbcFlagI;
+}
+
+inline void ExecuteOne(const bbcOpHandler* handlers) { handlers[Fetch()](); }
+
+// Runs until the run target is reached, then takes at most one interrupt.
+// With I set on entry interrupts are not looked at until the target; with I
+// clear the loop also stops as soon as an interrupt is pending.
+template <class Bus>
+inline void Run(const bbcOpHandler* handlers) {
+  if (bbcRegs.p & bbcFlagI) {
+    do {
+      ExecuteOne(handlers);
+    } while (bbcCycles - bbcRunTarget < 0);
+  } else {
+    do {
+      ExecuteOne(handlers);
+    } while (bbcIrq == 0 && bbcCycles - bbcRunTarget < 0);
+  }
+  if (bbcIrq == 0) return;
+  if (bbcIrq & bbcIrqNmi) {
+    bbcIrq &= ~bbcIrqNmi;
+    EnterThroughVector<Bus>(0xFFFA, true);
+    return;
+  }
+  if (bbcRegs.p & bbcFlagI) return;
+  EnterThroughVector<Bus>(0xFFFE, true);
+}
+
+}  // namespace bbcHandlers
