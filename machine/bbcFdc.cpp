@@ -1,6 +1,326 @@
-// Placeholder disc controller: no interface, no ticks.
+// The WD1770 controller: command decoding, the state machine and its ticks.
 #include "machine/bbcFdc.h"
 
-void bbcFdc::Reset() {}
-void bbcFdc::Tick() {}
-void bbcFdc::RegisterHandlers() {}
+#include <algorithm>
+
+#include "machine/bbcDisc.h"
+#include "machine/bbcState.h"
+
+namespace {
+
+enum : uint8_t {
+  statusBusy = 0x01,
+  statusDataRequest = 0x02,
+  statusLostDataOrTrack0 = 0x04,
+  statusRecordNotFound = 0x10,
+  statusSpinUp = 0x20,
+  statusMotorOn = 0x80,
+};
+
+enum : uint32_t {
+  flagUpdateTrack = 1u << 0,  // a Type I command sets the track register at its end
+  flagNoNmiAtEnd = 1u << 1,
+  flagVerify = 1u << 3,
+};
+
+constexpr int32_t tickCycles = 256;
+constexpr int32_t firstByteDelay = 30000;     // the first byte comes 30256 cycles after the command
+constexpr int32_t betweenSectorsDelay = 2560;  // the gap before the next sector's first byte
+constexpr int32_t multipleSectors = 0x7FFFFFFF;
+
+using StateFn = void (*)();
+
+struct Controller {
+  uint8_t status = 0, track = 0, sector = 0, data = 0;
+  StateFn state = nullptr;  // the running command's next step; null when idle
+  int32_t nextTick = 0;
+  uint32_t commandFlags = 0;
+  int stepDirection = 0;
+  int currentTrack = 0, currentSector = 0;  // head position, as the status bar shows it
+  int accessTrack = 0, accessSector = 0;    // Type I target, Type II transfer position
+  int bytePosition = 0;
+  int32_t sectorsRemaining = 0;
+  uint8_t id[6] = {};
+  int activity = bbcFdcIdle;
+};
+
+Controller fdc;
+bbcDriveState driveState;
+const bbcFdcInterface* installed = nullptr;
+
+uint32_t InterfaceFlags() { return installed ? installed->flags : 0; }
+int Density() { return driveState.doubleDensity ? bbcDensityDouble : bbcDensitySingle; }
+
+// READ SECTOR lets go of the SHIFT key held down for an autoboot.
+void ReleaseAutobootShift() {}
+
+void RaiseNmi() {
+  bbcIrq |= bbcIrqNmi;
+  bbcLowerRunTarget(bbcCycles);
+}
+
+void StartState(StateFn state, int32_t delay) {
+  fdc.state = state;
+  fdc.nextTick = bbcCycles + delay + tickCycles;
+  bbcLowerRunTarget(fdc.nextTick);
+  fdc.status |= statusBusy;
+}
+
+void EndOfCommandState() {
+  fdc.status &= uint8_t(~statusBusy);
+  if (!(fdc.commandFlags & flagNoNmiAtEnd)) RaiseNmi();
+  fdc.state = nullptr;
+}
+
+// The end of a command comes one tick after its last step.
+void EndCommand() { fdc.state = EndOfCommandState; }
+
+// Moves past the byte just transferred; false once the transfer is complete.
+// A multiple-sector command stops after the last sector of the track.
+bool Advance() {
+  bool more = true;
+  if (++fdc.bytePosition == bbcDisc::sectorSize) {
+    fdc.bytePosition = 0;
+    ++fdc.accessSector;
+    --fdc.sectorsRemaining;
+    fdc.nextTick += betweenSectorsDelay;
+    more = fdc.sectorsRemaining > 0 &&
+           bbcDisc::SectorExists(driveState.drive, driveState.side, fdc.accessTrack, fdc.accessSector, bbcDensityAny);
+  }
+  fdc.track = uint8_t(fdc.accessTrack);
+  fdc.currentTrack = fdc.accessTrack;
+  fdc.sector = uint8_t(fdc.accessSector);
+  fdc.currentSector = fdc.accessSector;
+  return more;
+}
+
+void TypeICompletionState() {
+  const int target = fdc.accessTrack;
+  if ((fdc.commandFlags & flagVerify) &&
+      !bbcDisc::SectorExists(driveState.drive, driveState.side, target, 0, Density())) {
+    fdc.status = 0x90 | statusBusy;
+    EndCommand();
+    return;
+  }
+  fdc.currentTrack = target;
+  if (fdc.commandFlags & flagUpdateTrack) fdc.track = uint8_t(target);
+  const bool track0Bit = (InterfaceFlags() & bbcFdcTrack0BitAtTrack0) ? target == 0 : target != 0;
+  if (track0Bit) {
+    fdc.status |= statusLostDataOrTrack0;
+  } else {
+    fdc.status &= uint8_t(~statusLostDataOrTrack0);
+  }
+  fdc.status |= statusSpinUp;
+  EndCommand();
+}
+
+void ReadSectorState() {
+  if (fdc.status & statusDataRequest) {  // the CPU has not taken the previous byte
+    fdc.status = statusLostDataOrTrack0 | statusBusy;
+    EndCommand();
+    return;
+  }
+  uint8_t byte;
+  if (!bbcDisc::ReadByte(driveState.drive, driveState.side, fdc.accessTrack, fdc.accessSector, fdc.bytePosition,
+                         Density(), byte)) {
+    fdc.status |= 0x90;
+    fdc.commandFlags |= flagNoNmiAtEnd;
+    EndCommand();
+    return;
+  }
+  fdc.data = byte;
+  fdc.status |= statusDataRequest;
+  RaiseNmi();
+  if (!Advance()) EndCommand();
+}
+
+void WriteSectorState();
+
+void WriteRequestState() {
+  fdc.status |= statusDataRequest;
+  RaiseNmi();
+  fdc.state = WriteSectorState;
+}
+
+void WriteSectorState() {
+  if (fdc.status & statusDataRequest) {  // the CPU has not supplied the byte
+    fdc.status |= statusLostDataOrTrack0;
+    EndCommand();
+    return;
+  }
+  if (!bbcDisc::WriteByte(driveState.drive, driveState.side, fdc.accessTrack, fdc.accessSector, fdc.bytePosition,
+                          Density(), fdc.data)) {
+    fdc.status |= statusRecordNotFound;
+    EndCommand();
+    return;
+  }
+  if (Advance()) {
+    fdc.state = WriteRequestState;
+  } else {
+    EndCommand();
+  }
+}
+
+void ReadAddressState() {
+  fdc.data = fdc.id[fdc.bytePosition];
+  fdc.status |= statusDataRequest;
+  RaiseNmi();
+  if (++fdc.bytePosition == 6) {
+    fdc.sector = fdc.id[0];
+    EndCommand();
+  }
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+void StartTypeI(uint8_t command) {
+  fdc.commandFlags = 0;
+  int target = 0;
+  const int kind = (command >> 5) & 3;
+  if (kind == 0) {  // RESTORE, or SEEK to the track in the data register
+    target = (command & 0x10) ? fdc.data : 0;
+    fdc.commandFlags |= flagUpdateTrack;
+    if (InterfaceFlags() & bbcFdcNoNmiAfterSeek) fdc.commandFlags |= flagNoNmiAtEnd;
+  } else {  // STEP (in the last direction), STEP IN (never beyond track 76), STEP OUT
+    if (kind == 2) fdc.stepDirection = Sign(76 - fdc.currentTrack);
+    if (kind == 3) fdc.stepDirection = Sign(0 - fdc.currentTrack);
+    target = std::clamp(fdc.currentTrack + fdc.stepDirection, 0, 255);  // the head stops at track 0
+    if (command & 0x10) fdc.commandFlags |= flagUpdateTrack;
+  }
+  if (command & 0x04) fdc.commandFlags |= flagVerify;
+  fdc.accessTrack = target;
+  fdc.accessSector = 0;
+  fdc.status = 0;
+  fdc.activity = bbcFdcOther;
+  StartState(TypeICompletionState, 0);
+}
+
+void StartTypeII(uint8_t command) {
+  const bool write = (command & 0x20) != 0;
+  if (!write) ReleaseAutobootShift();
+  fdc.commandFlags = 0;  // a Type II command always ends with NMI, whatever ran before
+  fdc.sectorsRemaining = (command & 0x10) ? multipleSectors : 1;
+  fdc.accessTrack = fdc.track;
+  fdc.accessSector = fdc.sector;
+  fdc.status = 0;
+  fdc.bytePosition = 0;
+  fdc.activity = write ? bbcFdcWriting : bbcFdcReading;
+  StartState(write ? WriteRequestState : ReadSectorState, firstByteDelay);
+}
+
+void StartReadAddress() {
+  const uint8_t id[6] = {fdc.track, uint8_t(driveState.side), fdc.sector, 1, 0, 0};
+  for (int i = 0; i < 6; ++i) fdc.id[i] = id[i];
+  fdc.commandFlags = 0;
+  fdc.status = 0;
+  fdc.bytePosition = 0;
+  fdc.activity = bbcFdcOther;
+  StartState(ReadAddressState, 0);
+}
+
+void WriteCommand(uint8_t command) {
+  if (fdc.state) {
+    // While busy only the force interrupts without index or ready conditions act.
+    if ((command & 0xF3) == 0xD0) {
+      if (command & 0x08) RaiseNmi();
+      fdc.state = nullptr;
+      fdc.status = 0;
+    }
+    return;
+  }
+  if (!(command & 0x80)) {
+    StartTypeI(command);
+  } else if (command < 0xC0) {
+    StartTypeII(command);
+  } else if (command < 0xD0) {
+    StartReadAddress();
+  } else if (command == 0xD0) {
+    fdc.status = 0;
+  } else if (command == 0xD4) {
+    // One NMI at the next sync; the busy bit stays as it is.
+    fdc.commandFlags = 0;
+    fdc.activity = bbcFdcOther;
+    fdc.state = EndOfCommandState;
+    fdc.nextTick = bbcCycles;
+  }
+  // Other force interrupts, READ TRACK and WRITE TRACK are ignored.
+}
+
+}  // namespace
+
+void bbcFdc::Install(const bbcFdcInterface* interface) {
+  installed = interface;
+  bbcIo::RebuildHandlers();
+  if (installed && installed->initialise) installed->initialise();
+  Reset();
+  if (installed) installed->latchWrite(0, driveState);
+}
+
+const bbcFdcInterface* bbcFdc::Installed() { return installed; }
+
+void bbcFdc::Reset() {
+  fdc.status = fdc.track = fdc.sector = fdc.data = 0;
+  fdc.currentTrack = fdc.currentSector = 0;
+  fdc.state = nullptr;
+  fdc.stepDirection = 0;
+  fdc.commandFlags = 0;
+  fdc.activity = bbcFdcIdle;
+}
+
+void bbcFdc::Tick() {
+  if (!fdc.state) return;
+  if (bbcReached(fdc.nextTick)) {
+    fdc.state();
+    if (!fdc.state) return;
+    fdc.nextTick += tickCycles;
+  }
+  bbcLowerRunTarget(fdc.nextTick);
+}
+
+void bbcFdc::RegisterHandlers() {
+  if (!installed) return;
+  for (uint16_t i = 0; i < 4; ++i) bbcIo::Register(uint16_t(installed->controllerBase + i), ReadRegister, WriteRegister);
+  bbcIo::Register(installed->latchAddress, ReadLatch, WriteLatch);
+  bbcIo::RegisterRanges(installed->extraHandlers);
+}
+
+void bbcFdc::GetStatus(int& activity, int& drive, int& side, int& track, int& sector) {
+  activity = fdc.state ? fdc.activity : bbcFdcIdle;
+  drive = driveState.drive;
+  side = driveState.side;
+  track = fdc.currentTrack;
+  sector = fdc.currentSector;
+}
+
+uint8_t bbcFdc::ReadRegister(uint16_t address) {
+  switch (address & 3) {
+    case 0: return fdc.status | statusMotorOn;
+    case 1: return fdc.track;
+    case 2: return fdc.sector;
+    default:
+      fdc.status &= uint8_t(~statusDataRequest);
+      return fdc.data;
+  }
+}
+
+void bbcFdc::WriteRegister(uint16_t address, uint8_t value) {
+  switch (address & 3) {
+    case 0: WriteCommand(value); break;
+    case 1: fdc.track = value; break;
+    case 2: fdc.sector = value; break;
+    default:
+      fdc.status &= uint8_t(~statusDataRequest);
+      fdc.data = value;
+      break;
+  }
+}
+
+uint8_t bbcFdc::ReadLatch(uint16_t) { return installed ? installed->latchRead(driveState) : 0; }
+
+void bbcFdc::WriteLatch(uint16_t, uint8_t value) {
+  if (installed) installed->latchWrite(value, driveState);
+}
+
+bbcDriveState bbcFdc::DriveState() { return driveState; }
+bool bbcFdc::Busy() { return fdc.state != nullptr; }
+int32_t bbcFdc::NextTick() { return fdc.nextTick; }

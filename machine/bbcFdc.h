@@ -1,13 +1,80 @@
-// The WD1770 disc controller and its interfaces. (Placeholder interface:
-// the controller lands with the disc work.)
+// The WD1770 floppy disc controller and the disc interfaces built around it.
+//
+// The controller is a small state machine clocked by the emulation loop in
+// ticks of 256 CPU cycles: one byte moves between the disc image and the data
+// register per tick, and the controller signals the CPU by NMI for every byte
+// and at the end of each command, as the interfaces wire DRQ and INTRQ.
+// Interfaces differ in where the four registers and the drive-control latch
+// sit, in the latch's bit layout, in two behaviour flags and, for the Opus
+// Challenger, in a RAM disc.
+//
+// Knowing differences from the real chip: no rotation, index pulses, head
+// settling or step rates (a Type I command completes in one tick, a Type II
+// transfer starts 30256 cycles after its command); the track register is
+// not stepped while seeking; READ TRACK and WRITE TRACK (formatting) are
+// ignored; force interrupt 0xD4 ends at the next sync instead of at the next
+// index pulse; the head cannot step out past track 0.
 #pragma once
 
 #include <cstdint>
 
+#include "machine/bbcIo.h"
+
+// What the drive-control latch selects.
+struct bbcDriveState {
+  int drive = 0;  // 0 or 1
+  int side = 0;   // 0 or 1
+  bool doubleDensity = false;
+  bool spare = false;  // a stored bit only the Acorn latch has
+};
+
+// Behaviour flags of an interface.
+enum : uint32_t {
+  bbcFdcNoNmiAfterSeek = 1u << 0,   // RESTORE and SEEK end without NMI
+  bbcFdcTrack0BitAtTrack0 = 1u << 1,  // the Type I status bit 2 reads 1 at track 0
+};
+
+struct bbcFdcInterface {
+  const char* identifier;  // as named in the configuration, case ignored
+  const char* name;        // shown to the user
+  uint16_t controllerBase;
+  uint16_t latchAddress;
+  void (*latchWrite)(uint8_t value, bbcDriveState& state);
+  uint8_t (*latchRead)(const bbcDriveState& state);
+  void (*initialise)();  // may be null
+  uint32_t flags;
+  const bbcIoRange* extraHandlers;  // may be null; ends with count 0
+};
+
+// Activity reported by GetStatus.
+enum bbcFdcActivity : int { bbcFdcIdle = 0, bbcFdcReading = 1, bbcFdcWriting = 2, bbcFdcOther = 3 };
+
 struct bbcFdc {
+  // The five interfaces in the order the Hardware dialog offers them.
+  static const bbcFdcInterface* const* Interfaces();
+  static int InterfaceCount();
+  // The interface with that identifier, or null ("none" and anything unknown).
+  static const bbcFdcInterface* FindInterface(const char* identifier);
+  // Installs an interface (or none), rebuilding the I/O handlers.
+  static void Install(const bbcFdcInterface* interface);
+  static const bbcFdcInterface* Installed();
+
+  // Registers, head position and command state cleared; no NMI.
   static void Reset();
+  // The disc step of the device sync: runs the due state, at most once.
   static void Tick();
-  // Registers the installed interface's handlers with the I/O bus; nothing
-  // when no interface is installed.
+  // Called by the I/O bus's rebuild: the installed interface's handlers.
   static void RegisterHandlers();
+  static void GetStatus(int& activity, int& drive, int& side, int& track, int& sector);
+
+  // The register and latch handlers the interface registers.
+  static uint8_t ReadRegister(uint16_t address);
+  static void WriteRegister(uint16_t address, uint8_t value);
+  static uint8_t ReadLatch(uint16_t address);
+  static void WriteLatch(uint16_t address, uint8_t value);
+
+  // For tests and the status bar.
+  static bbcDriveState DriveState();
+  static bool Busy();
+  static int32_t NextTick();
 };

@@ -1,0 +1,496 @@
+// The WD1770 controller and its interfaces, driven through the I/O bus the
+// way a filing system drives it. A small loop stands in for the CPU and the
+// emulation loop: it runs to the run target, syncs the devices and answers
+// every NMI with the accesses a filing system's handler makes.
+#include "machine/bbcFdc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cpu6502/bbcCpu.h"
+#include "machine/bbcChallengerRam.h"
+#include "machine/bbcDisc.h"
+#include "machine/bbcIo.h"
+#include "machine/bbcMachine.h"
+#include "machine/bbcState.h"
+
+namespace {
+
+constexpr uint8_t kReadSector = 0x80, kReadMultiple = 0x90, kWriteSector = 0xA0, kReadAddress = 0xC0;
+constexpr uint8_t kRestore = 0x00, kSeek = 0x10, kStepIn = 0x50, kStepOut = 0x70, kStep = 0x30;
+
+std::vector<uint8_t> SsdPattern() {
+  std::vector<uint8_t> bytes(80 * 10 * 256);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 3 + i / 256);
+  return bytes;
+}
+uint8_t SsdByte(int track, int sector, int offset) {
+  const size_t i = (size_t(track) * 10 + sector) * 256 + offset;
+  return uint8_t(i * 3 + i / 256);
+}
+
+class FdcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bbcMachine::Create();
+    bbcMachine::SetModel(&bbcCpuB::instance);
+    for (int s = 0; s < bbcDisc::slotCount; ++s) bbcDisc::Unload(s);
+    Use("acorn1770");
+  }
+  void TearDown() override {
+    bbcFdc::Install(nullptr);
+    for (int s = 0; s < bbcDisc::slotCount; ++s) bbcDisc::Unload(s);
+  }
+
+  void Use(const char* identifier) {
+    interface_ = bbcFdc::FindInterface(identifier);
+    ASSERT_NE(interface_, nullptr) << identifier;
+    bbcFdc::Install(interface_);
+  }
+  // Loads a single-density disc and selects drive 0 in single density, as
+  // the filing system would through the latch.
+  void LoadSsd() {
+    ASSERT_TRUE(bbcDisc::LoadSingle(0, 10, false, SsdPattern()));
+    const std::string id = interface_->identifier;
+    SetLatch(id == "acorn1770" ? 0x09 : id == "watford1770" ? 0x08 : id == "opus1770" ? 0x00 : 0x22);
+  }
+
+  uint8_t Reg(int r) { return bbcIo::Read(uint16_t(interface_->controllerBase + r)); }
+  void SetReg(int r, uint8_t v) { bbcIo::Write(uint16_t(interface_->controllerBase + r), v); }
+  void SetLatch(uint8_t v) { bbcIo::Write(interface_->latchAddress, v); }
+  uint8_t Latch() { return bbcIo::Read(interface_->latchAddress); }
+
+  // Issues a command and runs until it has ended and its NMIs are taken (or
+  // the time limit passes), calling onNmi for each NMI taken.
+  void Command(uint8_t command, std::function<void()> onNmi = {}, int32_t limit = 4000000) {
+    commandCycle_ = bbcCycles + 1 + (bbcCycles & 1);  // the stretched cycle the controller sees
+    SetReg(0, command);
+    Run(onNmi, limit);
+  }
+  void Run(const std::function<void()>& onNmi, int32_t limit) {
+    const int32_t start = bbcCycles;
+    while (bbcCycles - start < limit) {
+      if (bbcIrq & bbcIrqNmi) {  // the CPU takes the NMI before it executes on
+        bbcIrq &= ~bbcIrqNmi;
+        nmis_.push_back(bbcCycles);
+        if (onNmi) onNmi();
+      } else if (bbcRunTarget - bbcCycles > 0) {
+        bbcCycles = bbcRunTarget;
+      } else {
+        bbcCycles += 2;  // at least one instruction per run
+      }
+      bbcRunTarget += 2000000;
+      bbcMachine::Sync();
+      if (!bbcFdc::Busy() && !(bbcIrq & bbcIrqNmi)) break;
+    }
+  }
+  // A filing system's read handler: take the byte from the data register.
+  std::function<void()> Collect() {
+    return [this] {
+      if (Reg(0) & 0x02) bytes_.push_back(Reg(3));
+    };
+  }
+
+  const bbcFdcInterface* interface_ = nullptr;
+  int32_t commandCycle_ = 0;
+  std::vector<int32_t> nmis_;
+  std::vector<uint8_t> bytes_;
+};
+
+TEST_F(FdcTest, ReadSectorGivesAnNmiPerByteAndOneAtTheEnd) {
+  LoadSsd();
+  SetReg(1, 3);  // no seek needed: the track register names the track
+  SetReg(2, 2);
+  Command(kReadSector, Collect());
+  ASSERT_EQ(nmis_.size(), 257u);
+  ASSERT_EQ(bytes_.size(), 256u);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(bytes_[i], SsdByte(3, 2, i)) << i;
+  EXPECT_EQ(nmis_[0] - commandCycle_, 30256);
+  for (int i = 1; i < 256; ++i) EXPECT_EQ(nmis_[i] - nmis_[i - 1], 256) << i;
+  EXPECT_EQ(nmis_[256] - nmis_[255], 2816);
+  EXPECT_EQ(Reg(0), 0x80);  // motor on, nothing else
+  EXPECT_EQ(Reg(1), 3);
+  EXPECT_EQ(Reg(2), 3);
+}
+
+TEST_F(FdcTest, MultipleSectorReadStopsAtTheLastSectorOfTheTrack) {
+  LoadSsd();
+  SetReg(1, 7);
+  SetReg(2, 8);
+  Command(kReadMultiple, Collect());
+  ASSERT_EQ(bytes_.size(), 512u);
+  ASSERT_EQ(nmis_.size(), 513u);
+  for (int i = 0; i < 512; ++i) EXPECT_EQ(bytes_[i], SsdByte(7, 8 + i / 256, i % 256)) << i;
+  EXPECT_EQ(nmis_[256] - nmis_[255], 2816);  // the gap between sectors
+  EXPECT_EQ(nmis_[512] - nmis_[511], 2816);
+  EXPECT_EQ(Reg(0), 0x80);
+  EXPECT_EQ(Reg(2), 10);
+}
+
+TEST_F(FdcTest, WriteSectorStoresEveryByteAndMarksTheImageChanged) {
+  LoadSsd();
+  ASSERT_EQ(bbcDisc::GetStatus(0), 1);
+  SetReg(1, 12);
+  SetReg(2, 5);
+  uint8_t next = 0;
+  Command(kWriteSector, [&] {
+    if (Reg(0) & 0x02) SetReg(3, uint8_t(0xA5 ^ next++));
+  });
+  ASSERT_EQ(nmis_.size(), 257u);
+  EXPECT_EQ(nmis_[0] - commandCycle_, 30256);
+  for (int i = 1; i < 256; ++i) EXPECT_EQ(nmis_[i] - nmis_[i - 1], 512) << i;
+  for (int i = 0; i < 256; ++i) {
+    uint8_t v;
+    ASSERT_TRUE(bbcDisc::ReadByte(0, 0, 12, 5, i, bbcDensityAny, v));
+    EXPECT_EQ(v, uint8_t(0xA5 ^ i)) << i;
+  }
+  uint8_t untouched;
+  ASSERT_TRUE(bbcDisc::ReadByte(0, 0, 12, 6, 0, bbcDensityAny, untouched));
+  EXPECT_EQ(untouched, SsdByte(12, 6, 0));
+  EXPECT_EQ(bbcDisc::GetStatus(0), 2);
+  EXPECT_EQ(Reg(0), 0x80);
+}
+
+TEST_F(FdcTest, ReadAddressReturnsTheSixIdBytes) {
+  LoadSsd();
+  SetLatch(0x04 | 0x08 | 0x01);  // drive 0, side 1, single density
+  SetReg(1, 9);
+  SetReg(2, 4);
+  Command(kReadAddress, Collect());
+  EXPECT_EQ(bytes_, (std::vector<uint8_t>{9, 1, 4, 1, 0, 0}));
+  ASSERT_EQ(nmis_.size(), 7u);
+  EXPECT_EQ(nmis_[0] - commandCycle_, 256);
+  EXPECT_EQ(Reg(2), 9);  // the sector register takes the track number
+}
+
+TEST_F(FdcTest, StepInStopsAtTrack76AndComesBackFromBeyondIt) {
+  LoadSsd();
+  struct Case {
+    int from, expected;
+  } cases[] = {{76, 76}, {78, 77}, {10, 11}};
+  for (const Case& c : cases) {
+    SetReg(3, uint8_t(c.from));
+    Command(kSeek);
+    ASSERT_EQ(Reg(1), c.from);
+    Command(kStepIn);
+    EXPECT_EQ(Reg(1), c.expected) << "from " << c.from;
+  }
+}
+
+TEST_F(FdcTest, StepKeepsTheLastDirectionAndStopsAtTrackZero) {
+  LoadSsd();
+  SetReg(3, 1);
+  Command(kSeek);
+  Command(kStepOut);
+  EXPECT_EQ(Reg(1), 0);
+  Command(kStep);  // outwards again, against the stop
+  EXPECT_EQ(Reg(1), 0);
+  Command(kStepIn);
+  Command(kStep);
+  EXPECT_EQ(Reg(1), 2);
+  Command(0x20);  // STEP without update moves the head only
+  EXPECT_EQ(Reg(1), 2);
+  int activity, drive, side, track, sector;
+  bbcFdc::GetStatus(activity, drive, side, track, sector);
+  EXPECT_EQ(track, 3);
+}
+
+TEST_F(FdcTest, VerifyFailsWhereTheTrackHasNoSectorZero) {
+  struct Case {
+    const char* what;
+    bool loaded;
+    uint8_t latch;
+    uint8_t seekTo;
+  } cases[] = {
+      {"empty drive", false, 0x09, 4},
+      {"double density on a single-density disc", true, 0x01, 4},
+      {"beyond the last track", true, 0x09, 82},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.loaded) LoadSsd();
+    SetLatch(c.latch);
+    SetReg(1, 0);
+    SetReg(3, c.seekTo);
+    Command(kSeek | 0x04);
+    EXPECT_EQ(Reg(0), 0x90) << c.what;
+    EXPECT_EQ(Reg(1), 0) << c.what;  // track register and head unchanged
+    EXPECT_EQ(nmis_.size(), 1u) << c.what;
+    nmis_.clear();
+  }
+  // A verified seek on the disc succeeds.
+  LoadSsd();
+  SetLatch(0x09);
+  SetReg(3, 4);
+  Command(kSeek | 0x04);
+  EXPECT_EQ(Reg(0) & 0x10, 0);
+  EXPECT_EQ(Reg(1), 4);
+}
+
+TEST_F(FdcTest, ReadFromAnEmptyDriveOrWrongDensityEndsWithoutNmi) {
+  struct Case {
+    const char* what;
+    bool loaded;
+    uint8_t latch;
+  } cases[] = {{"empty drive", false, 0x09}, {"wrong density", true, 0x01}, {"drive 1 empty", true, 0x0A}};
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.loaded) LoadSsd();
+    SetLatch(c.latch);
+    nmis_.clear();
+    Command(kReadSector, Collect());
+    EXPECT_TRUE(nmis_.empty()) << c.what;
+    EXPECT_FALSE(bbcFdc::Busy()) << c.what;
+    EXPECT_EQ(Reg(0), 0x90) << c.what;
+  }
+}
+
+TEST_F(FdcTest, WriteToAnEmptyDriveEndsWithRecordNotFoundAndNmi) {
+  Command(kWriteSector, [&] { SetReg(3, 0); });
+  EXPECT_EQ(Reg(0) & 0x10, 0x10);
+  EXPECT_EQ(nmis_.size(), 2u);  // the first data request, then the end
+  EXPECT_EQ(bbcDisc::GetStatus(0), 0);
+}
+
+TEST_F(FdcTest, CpuTooSlowIsLostData) {
+  LoadSsd();
+  Command(kReadSector);  // the handler never takes the byte
+  ASSERT_EQ(nmis_.size(), 2u);
+  EXPECT_EQ(nmis_[1] - nmis_[0], 512);  // lost at the next byte, ended a tick later
+  EXPECT_EQ(Reg(0), 0x84);
+
+  nmis_.clear();
+  Command(kWriteSector);  // the handler never supplies the byte
+  ASSERT_EQ(nmis_.size(), 2u);
+  EXPECT_EQ(Reg(0) & 0x04, 0x04);
+  EXPECT_EQ(bbcDisc::GetStatus(0), 1);  // nothing written
+}
+
+TEST_F(FdcTest, ForceInterrupts) {
+  // 0xD4 while idle: one NMI at the next sync.
+  Command(0xD4);
+  EXPECT_EQ(nmis_.size(), 1u);
+  // 0xD8 while idle does nothing.
+  nmis_.clear();
+  Command(0xD8);
+  EXPECT_TRUE(nmis_.empty());
+  EXPECT_FALSE(bbcFdc::Busy());
+  // While busy: 0xD0 stops the command without NMI, 0xD8 with one; other
+  // commands are ignored.
+  LoadSsd();
+  for (uint8_t force : {uint8_t(0xD0), uint8_t(0xD8)}) {
+    nmis_.clear();
+    SetReg(0, kReadSector);
+    EXPECT_TRUE(bbcFdc::Busy());
+    SetReg(0, kRestore);
+    SetReg(0, 0xD1);
+    EXPECT_TRUE(bbcFdc::Busy());
+    SetReg(0, force);
+    EXPECT_FALSE(bbcFdc::Busy());
+    Run({}, 100000);
+    EXPECT_EQ(nmis_.size(), force == 0xD8 ? 1u : 0u) << int(force);
+    EXPECT_EQ(Reg(0), 0x80);
+  }
+}
+
+TEST_F(FdcTest, HardResetAbandonsACommandWithoutNmi) {
+  LoadSsd();
+  SetReg(1, 5);
+  SetReg(0, kReadSector);
+  bbcMachine::HardReset();
+  Run({}, 100000);
+  EXPECT_TRUE(nmis_.empty());
+  EXPECT_EQ(Reg(0), 0x80);
+  EXPECT_EQ(Reg(1), 0);
+}
+
+TEST_F(FdcTest, StatusShowsWhatTheControllerIsDoing) {
+  LoadSsd();
+  int activity, drive, side, track, sector;
+  SetLatch(0x0A);  // drive 1
+  bbcFdc::GetStatus(activity, drive, side, track, sector);
+  EXPECT_EQ(activity, bbcFdcIdle);
+  EXPECT_EQ(drive, 1);
+  SetLatch(0x0D);  // drive 0 side 1
+  bbcFdc::GetStatus(activity, drive, side, track, sector);
+  EXPECT_EQ(drive, 0);
+  EXPECT_EQ(side, 1);
+  SetLatch(0x09);
+  struct Case {
+    uint8_t command;
+    int activity;
+  } cases[] = {{kReadSector, bbcFdcReading}, {kWriteSector, bbcFdcWriting}, {kSeek, bbcFdcOther}};
+  for (const Case& c : cases) {
+    SetReg(0, c.command);
+    bbcFdc::GetStatus(activity, drive, side, track, sector);
+    EXPECT_EQ(activity, c.activity) << int(c.command);
+    EXPECT_EQ(Reg(0) & 0x81, 0x81);  // busy, and motor on in every status read
+    SetReg(0, 0xD0);
+  }
+  SetReg(1, 6);
+  SetReg(2, 9);
+  Command(kReadSector, Collect());
+  bbcFdc::GetStatus(activity, drive, side, track, sector);
+  EXPECT_EQ(activity, bbcFdcIdle);
+  EXPECT_EQ(track, 6);
+  EXPECT_EQ(sector, 10);
+}
+
+TEST_F(FdcTest, TransfersSurviveTheCycleCountWrapping) {
+  LoadSsd();
+  bbcCycles = 0x7FFFFFFF - 40000;
+  bbcRunTarget = bbcCycles;
+  Command(kReadSector, Collect());
+  ASSERT_EQ(nmis_.size(), 257u);
+  for (int i = 1; i < 256; ++i) EXPECT_EQ(nmis_[i] - nmis_[i - 1], 256) << i;
+  EXPECT_EQ(bytes_[255], SsdByte(0, 0, 255));
+}
+
+// The track-0 status bit and the NMI after RESTORE and SEEK differ by interface.
+TEST_F(FdcTest, TypeOneEndsAsEachInterfaceWiresIt) {
+  struct Case {
+    const char* identifier;
+    bool bit2AtTrack0, bit2AtTrack5, nmiAfterSeek;
+  } cases[] = {
+      {"acorn1770", false, true, true},  {"opus1770", false, true, true},  {"watford1770", true, false, true},
+      {"chal256", true, false, false},   {"chal512", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(c.identifier);
+    nmis_.clear();
+    Command(kRestore);
+    EXPECT_EQ((Reg(0) & 0x04) != 0, c.bit2AtTrack0) << c.identifier;
+    EXPECT_EQ(Reg(0) & 0x20, 0x20) << c.identifier;
+    SetReg(3, 5);
+    Command(kSeek);
+    EXPECT_EQ((Reg(0) & 0x04) != 0, c.bit2AtTrack5) << c.identifier;
+    EXPECT_EQ(Reg(1), 5);
+    EXPECT_EQ(nmis_.size(), c.nmiAfterSeek ? 2u : 0u) << c.identifier;
+    // A STEP always ends with NMI, and so does a read after a seek.
+    nmis_.clear();
+    Command(kStepIn | 0x10);
+    EXPECT_EQ(nmis_.size(), 1u) << c.identifier;
+  }
+}
+
+TEST_F(FdcTest, ChallengerReadsEndWithNmiAfterASeek) {
+  Use("chal256");
+  LoadSsd();
+  SetReg(3, 2);
+  Command(kSeek);
+  Command(kReadSector, Collect());
+  EXPECT_EQ(nmis_.size(), 257u);
+  EXPECT_EQ(bytes_[0], SsdByte(2, 0, 0));
+}
+
+struct LatchCase {
+  const char* identifier;
+  uint8_t written;
+  int drive, side;
+  bool doubleDensity;
+  uint8_t readBack;
+};
+
+TEST_F(FdcTest, EachLatchLayout) {
+  const LatchCase cases[] = {
+      {"acorn1770", 0x00, 0, 0, true, 0x01},     {"acorn1770", 0x01, 0, 0, true, 0x01},
+      {"acorn1770", 0x02, 1, 0, true, 0x02},     {"acorn1770", 0x03, 0, 0, true, 0x01},
+      {"acorn1770", 0x0E, 1, 1, false, 0x0E},    {"acorn1770", 0x11, 0, 0, true, 0x11},
+      {"opus1770", 0x00, 0, 0, false, 0x00},     {"opus1770", 0x01, 1, 0, false, 0x01},
+      {"opus1770", 0x42, 0, 1, true, 0x42},      {"opus1770", 0xBC, 0, 0, false, 0x00},
+      {"watford1770", 0x00, 0, 0, true, 0x01},   {"watford1770", 0x02, 1, 0, true, 0x02},
+      {"watford1770", 0x0D, 0, 1, false, 0x0D},  {"watford1770", 0x01, 0, 0, true, 0x01},
+      {"chal256", 0x00, 0, 0, true, 0xFF},       {"chal256", 0x02, 0, 0, true, 0xFF},
+      {"chal256", 0x04, 1, 0, true, 0xFF},       {"chal256", 0x06, 0, 0, true, 0xFF},
+      {"chal512", 0x25, 1, 1, false, 0xFF},
+  };
+  for (const LatchCase& c : cases) {
+    Use(c.identifier);
+    SetLatch(c.written);
+    const bbcDriveState s = bbcFdc::DriveState();
+    const std::string what = std::string(c.identifier) + " wrote " + std::to_string(c.written);
+    EXPECT_EQ(s.drive, c.drive) << what;
+    EXPECT_EQ(s.side, c.side) << what;
+    EXPECT_EQ(s.doubleDensity, c.doubleDensity) << what;
+    EXPECT_EQ(Latch(), c.readBack) << what;
+  }
+}
+
+TEST_F(FdcTest, InstallStartsEachInterfaceInItsDensity) {
+  for (const char* id : {"acorn1770", "watford1770", "chal256"}) {
+    Use(id);
+    EXPECT_TRUE(bbcFdc::DriveState().doubleDensity) << id;
+  }
+  Use("opus1770");
+  EXPECT_FALSE(bbcFdc::DriveState().doubleDensity);
+  EXPECT_EQ(bbcFdc::DriveState().drive, 0);
+}
+
+TEST_F(FdcTest, InterfacesAreFoundByIdentifierIgnoringCase) {
+  ASSERT_EQ(bbcFdc::InterfaceCount(), 5);
+  const char* names[] = {"Acorn 1770", "Opus 1770", "Watford 1770", "Opus CHALLENGER 256K", "Opus CHALLENGER 512K"};
+  for (int i = 0; i < 5; ++i) EXPECT_STREQ(bbcFdc::Interfaces()[i]->name, names[i]);
+  EXPECT_EQ(bbcFdc::FindInterface("ACORN1770"), bbcFdc::Interfaces()[0]);
+  EXPECT_EQ(bbcFdc::FindInterface("Chal512"), bbcFdc::Interfaces()[4]);
+  EXPECT_EQ(bbcFdc::FindInterface("none"), nullptr);
+  EXPECT_EQ(bbcFdc::FindInterface("acorn"), nullptr);
+  EXPECT_EQ(bbcFdc::FindInterface(""), nullptr);
+  EXPECT_EQ(bbcFdc::FindInterface(nullptr), nullptr);
+}
+
+TEST_F(FdcTest, RegistersSitWhereTheInterfacePutsThem) {
+  struct Case {
+    const char* identifier;
+    uint16_t trackRegister, absent;
+  } cases[] = {
+      {"acorn1770", 0xFE85, 0xFCF9}, {"opus1770", 0xFE81, 0xFE85}, {"chal256", 0xFCF9, 0xFE85}};
+  for (const Case& c : cases) {
+    Use(c.identifier);
+    bbcIo::Write(c.trackRegister, 0x33);
+    EXPECT_EQ(bbcIo::Read(c.trackRegister), 0x33) << c.identifier;
+    EXPECT_EQ(bbcIo::Read(c.absent), 0) << c.identifier;
+  }
+  bbcFdc::Install(nullptr);
+  EXPECT_EQ(bbcIo::Read(0xFCF9), 0);
+  EXPECT_EQ(bbcIo::Read(0xFD00), 0);
+}
+
+TEST_F(FdcTest, ChallengerRamDiscIsPagedThroughJim) {
+  Use("chal256");
+  EXPECT_EQ(bbcChallengerRam::Size(), 256u * 1024);
+  bbcIo::Write(0xFCFE, 0x03);
+  bbcIo::Write(0xFCFF, 0xFF);  // page &3FF, the last of 256 KB
+  EXPECT_EQ(bbcIo::Read(0xFCFE), 0x03);
+  EXPECT_EQ(bbcIo::Read(0xFCFF), 0xFF);
+  bbcIo::Write(0xFD10, 0x5C);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0x5C);
+  bbcIo::Write(0xFCFF, 0x00);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0x00);
+  bbcIo::Write(0xFCFE, 0x04);  // page &400: beyond 256 KB
+  bbcIo::Write(0xFD10, 0x77);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0xFF);
+
+  // The contents survive a hard reset and re-installation; 512 KB reaches further.
+  bbcMachine::HardReset();
+  Use("chal512");
+  EXPECT_EQ(bbcChallengerRam::Page(), 0);
+  bbcIo::Write(0xFCFE, 0x03);
+  bbcIo::Write(0xFCFF, 0xFF);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0x5C);
+  bbcIo::Write(0xFCFE, 0x04);
+  bbcIo::Write(0xFCFF, 0x00);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0x00);
+  bbcIo::Write(0xFD10, 0x77);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0x77);
+  bbcIo::Write(0xFCFE, 0x08);
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0xFF);
+
+  Use("acorn1770");  // no RAM disc on other interfaces
+  EXPECT_EQ(bbcIo::Read(0xFD10), 0x00);
+}
+
+}  // namespace
