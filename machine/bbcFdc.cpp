@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "machine/bbcDisc.h"
+#include "machine/bbcKeyboard.h"
 #include "machine/bbcState.h"
 
 namespace {
@@ -52,7 +53,7 @@ uint32_t InterfaceFlags() { return installed ? installed->flags : 0; }
 int Density() { return driveState.doubleDensity ? bbcDensityDouble : bbcDensitySingle; }
 
 // READ SECTOR lets go of the SHIFT key held down for an autoboot.
-void ReleaseAutobootShift() {}
+void ReleaseAutobootShift() { bbcKeyboard::autoboot = false; }
 
 void RaiseNmi() {
   bbcIrq |= bbcIrqNmi;
