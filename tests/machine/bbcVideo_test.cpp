@@ -1,0 +1,454 @@
+// The CRTC, the video ULA and the bitmap renderer: registers and screen
+// memory are set directly and the frame buffer is checked byte by byte.
+#include "machine/bbcVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "machine/videoTestSupport.h"
+
+namespace {
+
+using namespace vornVideoTest;
+
+// Physical colours the tests give to the logical colours, chosen so that a
+// wrong palette index shows.
+int TwoColour(int logical) { return logical ? 3 : 4; }
+int FourColour(int logical) {
+  static constexpr int kColours[4] = {1, 2, 4, 6};
+  return kColours[logical];
+}
+int SixteenColour(int logical) { return (logical * 3 + 1) & 7; }
+
+// Programs all 16 palette entries the way the ULA indexes them: in two-colour
+// modes bit 3 of the index is the pixel, in four-colour modes bits 3 and 1.
+void SetTestPalette(int bitsPerPixel) {
+  for (int e = 0; e < 16; ++e) {
+    int c = 0;
+    if (bitsPerPixel == 1) c = TwoColour(e >> 3 & 1);
+    if (bitsPerPixel == 2) c = FourColour((e >> 3 & 1) * 2 + (e >> 1 & 1));
+    if (bitsPerPixel == 4) c = SixteenColour(e);
+    SetPaletteEntry(e, c);
+  }
+}
+
+// The physical colour of pixel k (0 = leftmost) of a screen byte, decoded bit
+// by bit the way the ULA shifts pixels out.
+int ExpectedColour(uint8_t b, int k, int bitsPerPixel) {
+  auto bit = [b](int n) { return (b >> n) & 1; };
+  if (bitsPerPixel == 1) return TwoColour(bit(7 - k));
+  if (bitsPerPixel == 2) return FourColour(bit(7 - k) * 2 + bit(3 - k));
+  return SixteenColour(bit(7 - k) * 8 + bit(5 - k) * 4 + bit(3 - k) * 2 + bit(1 - k));
+}
+
+// A screen byte that differs for every address in a way that reaches every
+// pixel value.
+uint8_t PatternByte(uint16_t a) { return uint8_t(a * 37 + (a >> 8) * 11 + 5); }
+
+class VideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FreshMachine(); }
+};
+
+class ModeTest : public VideoTest, public ::testing::WithParamInterface<int> {};
+
+// Every pixel of scanlines 0 and 7 of several character rows, in each bitmap
+// mode at its standard values, against an independent decode of the screen.
+TEST_P(ModeTest, BitmapModeDrawsEveryPixelOfItsScreenBytes) {
+  FreshMachine(800, 300);
+  const Mode& m = kModes[GetParam()];
+  SetMode(m);
+  SetTestPalette(m.bitsPerPixel);
+  for (uint32_t a = m.screenStart; a < 0x8000; ++a) bbcMainRam[a] = PatternByte(uint16_t(a));
+  RunFrames(2);
+  std::memset(bbcVideo::FrameBuffer(), 5, bbcVideo::FrameBufferBytes());
+  RunFrames(1);
+
+  const bool fast = m.ula & 0x10;
+  const int bytesPerChar = fast ? 8 : 16, chars = m.crtc[1];
+  const int pixelsPerByte = 8 / m.bitsPerPixel, bytesPerPixel = bytesPerChar / pixelsPerByte;
+  const int linesPerRow = m.crtc[9] + 1;
+  // Vertical sync at row R7 puts the output 32 lines above the top; the rows
+  // up to the frame end and the adjust lines come before row 0.
+  const int firstRowY = -32 + (m.crtc[4] + 1 - m.crtc[7]) * linesPerRow + m.crtc[5];
+  EXPECT_EQ(bbcVideo::firstRowY, firstRowY);
+
+  for (int row : {0, 1, 13, m.crtc[6] - 1}) {
+    for (int line : {0, 7}) {
+      const int y = firstRowY + row * linesPerRow + line;
+      for (int x = 0; x < chars * bytesPerChar; ++x) {
+        const uint16_t a = uint16_t(m.screenStart + row * chars * 8 + (x / bytesPerChar) * 8 + line);
+        const int k = (x % bytesPerChar) / bytesPerPixel;
+        ASSERT_EQ(Pixel(x, y), ExpectedColour(bbcMainRam[a], k, m.bitsPerPixel))
+            << "mode " << m.number << " row " << row << " line " << line << " x " << x;
+      }
+      EXPECT_EQ(Pixel(chars * bytesPerChar, y), 5) << "drawn past the line's last character";
+    }
+  }
+  if (m.crtc[9] == 9) {  // modes 3 and 6: the two gap lines of each row are black
+    for (int line : {8, 9})
+      for (int x = 0; x < 800; x += 7) ASSERT_EQ(Pixel(x, firstRowY + line), 0) << x;
+  }
+  // Below the last displayed row nothing is drawn.
+  EXPECT_EQ(Pixel(0, firstRowY + m.crtc[6] * linesPerRow), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes0To6, ModeTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6));
+
+TEST_F(VideoTest, Mode7DrawsTwelvePixelCellsFromTheTeletextScreen) {
+  const Mode& m = kModes[7];
+  SetMode(m);
+  bbcMainRam[0x7C00] = 'A';
+  bbcMainRam[0x7C00 + 39] = 0x7F;       // last cell of row 0: the block
+  bbcMainRam[0x7C00 + 40 * 24] = 'H';   // row 24, the last displayed row
+  RunFrames(3);
+  const int firstRowY = -32 + 4 * 10 + 2;
+  EXPECT_EQ(bbcVideo::firstRowY, firstRowY);
+  // Horizontal offset (109 - 2 x R2) x 12 / 2 = 42 pixels.
+  auto cellRow = [](int cell, int y) {
+    std::string s;
+    for (int px = 0; px < 6; ++px) s += char('0' + Pixel(42 + cell * 12 + px * 2, y));
+    return s;
+  };
+  EXPECT_EQ(cellRow(0, firstRowY + 0), "000000");
+  EXPECT_EQ(cellRow(0, firstRowY + 1), "000700");  // top of the A
+  EXPECT_EQ(cellRow(0, firstRowY + 5), "077777");  // its bar
+  EXPECT_EQ(cellRow(39, firstRowY + 9), "077777");
+  EXPECT_EQ(cellRow(0, firstRowY + 240 + 4), "077777");  // the bar of H
+  EXPECT_EQ(Pixel(41, firstRowY + 5), 0);
+}
+
+struct Timing {
+  int mode;
+  uint8_t r8;
+  int32_t frameCycles;
+};
+
+// 312 lines of 128 cycles, plus half a line when R8 asks for interlace. Mode 7
+// without interlaced video draws every scanline 0-18: 31 x 19 + 2 lines.
+TEST_F(VideoTest, StandardModesGive128CycleLinesAndInterlacedFramesHalfALineLonger) {
+  for (const Timing t : {Timing{0, 0, 39936}, Timing{0, 1, 40000}, Timing{4, 1, 40000}, Timing{7, 0x93, 40000},
+                         Timing{7, 0x90, 75648}}) {
+    FreshMachine();
+    SetMode(kModes[t.mode]);
+    WriteCrtc(8, t.r8);
+    const int32_t first = RunFrames(2);
+    const int32_t second = RunFrames(1);
+    EXPECT_EQ(second - first, t.frameCycles) << "mode " << t.mode << " R8 " << int(t.r8);
+    // The renderer always asks the CPU to stop at the end of the next line.
+    bbcRunTarget = bbcCycles + 1000000;
+    bbcVideo::Update(bbcCycles);
+    EXPECT_EQ(bbcRunTarget - bbcVideo::renderedTo, 128);
+  }
+}
+
+TEST_F(VideoTest, PaletteWriteHalfWayDownChangesOnlyTheLinesAfterIt) {
+  SetMode(kModes[4]);
+  SetTestPalette(1);
+  std::memset(bbcMainRam + 0x5800, 0xFF, 0x2800);  // every pixel logical colour 1
+  RunFrames(2);
+  const int target = bbcVideo::firstRowY + 100;
+  while (bbcVideo::y != target) Step();
+  // Half-way through line 100 the program makes colour 1 red.
+  bbcCycles = bbcVideo::renderedTo + 64;
+  for (int e = 8; e < 16; ++e) SetPaletteEntry(e, 1);
+  RunFrames(1);
+  for (int y = bbcVideo::firstRowY; y <= target; ++y) ASSERT_EQ(Pixel(320, y), 3) << y;
+  for (int y = target + 1; y < bbcVideo::firstRowY + 256; ++y) ASSERT_EQ(Pixel(320, y), 1) << y;
+}
+
+TEST_F(VideoTest, WritesApplyWhenTheRasterReachesTheirCycle) {
+  WriteCrtc(12, 0x17);
+  EXPECT_EQ(bbcVideo::CpuRegister(bbcVideo::kCrtc + 12), 0x17);
+  EXPECT_EQ(bbcVideo::RendererRegister(bbcVideo::kCrtc + 12), 6);
+  bbcVideo::Update(bbcCycles + 127);  // the first line is not finished yet
+  EXPECT_EQ(bbcVideo::RendererRegister(bbcVideo::kCrtc + 12), 6);
+  bbcVideo::Update(bbcCycles + 128);
+  EXPECT_EQ(bbcVideo::RendererRegister(bbcVideo::kCrtc + 12), 0x17);
+}
+
+struct Access {
+  int r;
+  uint8_t written, stored, read;
+};
+
+TEST_F(VideoTest, CrtcRegistersAreMaskedAndOnlyTheAddressRegistersReadBack) {
+  for (const Access t : {Access{0, 0xFF, 0xFF, 0}, Access{4, 0xFF, 0x7F, 0}, Access{5, 0xFF, 0x1F, 0},
+                         Access{9, 0xFF, 0x1F, 0}, Access{10, 0xFF, 0x7F, 0}, Access{11, 0xFF, 0x1F, 0},
+                         Access{12, 0xFF, 0x3F, 0x3F}, Access{13, 0xA5, 0xA5, 0xA5}, Access{14, 0xFF, 0x3F, 0x3F},
+                         Access{15, 0x5A, 0x5A, 0x5A}, Access{16, 0xFF, 0x3F, 0}, Access{17, 0xFF, 0xFF, 0}}) {
+    WriteCrtc(t.r, t.written);
+    EXPECT_EQ(bbcVideo::CpuRegister(bbcVideo::kCrtc + t.r), t.stored) << "R" << t.r;
+    EXPECT_EQ(bbcVideo::ReadCrtc(), t.read) << "R" << t.r;
+  }
+  // Registers 18-31 do not exist: writes change nothing, reads give 0.
+  uint8_t before[bbcVideo::kRegisterCount];
+  for (int i = 0; i < bbcVideo::kRegisterCount; ++i) before[i] = bbcVideo::CpuRegister(i);
+  for (int r = 18; r < 32; ++r) {
+    WriteCrtc(r, 0x33);
+    EXPECT_EQ(bbcVideo::ReadCrtc(), 0);
+  }
+  for (int i = 0; i < bbcVideo::kRegisterCount; ++i) EXPECT_EQ(bbcVideo::CpuRegister(i), before[i]) << i;
+  bbcVideo::WriteCrtc(0xFE00, 0x2C);  // the address register keeps 5 bits: R12
+  EXPECT_EQ(bbcVideo::ReadCrtc(), 0x3F);
+}
+
+TEST_F(VideoTest, AFullLogCatchesUpAndLosesNoWrite) {
+  // 300 palette writes within one scanline: more than the log holds.
+  for (int i = 0; i < 300; ++i) {
+    bbcVideo::WriteUlaPalette(uint8_t(0x30 | (i & 7)));
+    bbcCycles += (i % 3 == 0);  // a few cycles pass, far less than a line
+  }
+  RunFrames(1);
+  EXPECT_EQ(bbcVideo::RendererRegister(3), (299 & 7) ^ 7);
+  EXPECT_EQ(bbcVideo::CpuRegister(3), (299 & 7) ^ 7);
+}
+
+struct Wrap {
+  uint16_t size;
+  uint16_t screenStart;
+};
+
+// The hardware scroll in every screen size: a screen starting at &7F00 reads
+// on from the start of the screen area when it reaches &8000.
+TEST_F(VideoTest, ScreenAddressesWrapAt8000ByTheScreenSize) {
+  for (const Wrap w : {Wrap{0x5000, 0x3000}, Wrap{0x4000, 0x4000}, Wrap{0x2800, 0x5800}, Wrap{0x2000, 0x6000}}) {
+    FreshMachine();
+    SetMode(kModes[0]);
+    SetTestPalette(1);
+    bbcVideo::SetScreenWrapSize(w.size);
+    WriteCrtc(12, 0x7F00 / 8 >> 8);
+    WriteCrtc(13, 0x7F00 / 8 & 0xFF);
+    bbcMainRam[0x7F00] = 0xF0;             // row 0, character 0
+    bbcMainRam[w.screenStart] = 0x0F;      // row 0, character 32: &8000 wrapped
+    bbcMainRam[w.screenStart + 0x180] = 0x3C;  // row 1, character 0: &8180 wrapped
+    RunFrames(2);
+    const int y = bbcVideo::firstRowY;
+    auto byteAt = [](int x, int y) {
+      int bits = 0;
+      for (int k = 0; k < 8; ++k) bits = bits << 1 | (Pixel(x + k, y) == TwoColour(1));
+      return bits;
+    };
+    EXPECT_EQ(byteAt(0, y), 0xF0) << std::hex << w.size;
+    EXPECT_EQ(byteAt(32 * 8, y), 0x0F) << std::hex << w.size;
+    EXPECT_EQ(byteAt(0, y + 8), 0x3C) << std::hex << w.size;
+  }
+}
+
+TEST_F(VideoTest, HorizontalOffsetFollowsR2) {
+  SetMode(kModes[0]);
+  SetTestPalette(1);
+  WriteCrtc(2, 96);  // two characters earlier: 8 pixels to the right
+  bbcMainRam[0x3000] = 0x80;
+  RunFrames(2);
+  const int y = bbcVideo::firstRowY;
+  EXPECT_EQ(Pixel(8, y), TwoColour(1));
+  EXPECT_EQ(Pixel(9, y), TwoColour(0));
+  EXPECT_EQ(Pixel(7, y), 0);  // left of the picture: never drawn
+}
+
+TEST_F(VideoTest, DisplayDisabledByR8FillsTheDisplayedRowsWithBlack) {
+  for (int mode : {0, 7}) {
+    FreshMachine();
+    SetMode(kModes[mode]);
+    SetTestPalette(1);
+    WriteCrtc(8, uint8_t(kModes[mode].crtc[8] | 0x30));
+    std::memset(bbcMainRam + 0x3000, 0xFF, 0x5000);
+    RunFrames(1);
+    std::memset(bbcVideo::FrameBuffer(), 5, bbcVideo::FrameBufferBytes());
+    RunFrames(1);
+    const int offset = mode == 7 ? 42 : 0, width = 640 - offset;
+    const int rows = kModes[mode].crtc[6], lines = mode == 7 ? 10 : 8;
+    for (int y = bbcVideo::firstRowY; y < bbcVideo::firstRowY + rows * lines; ++y)
+      for (int x = offset; x < offset + width; ++x) ASSERT_EQ(Pixel(x, y), 0) << mode << " " << x << "," << y;
+  }
+}
+
+TEST_F(VideoTest, InterlacedVideoStepsScanlinesByTwo) {
+  SetMode(kModes[0]);
+  SetTestPalette(1);
+  WriteCrtc(8, 3);
+  WriteCrtc(9, 15);  // sixteen scanlines per row, eight of them drawn per field
+  bbcMainRam[0x3000 + 2] = 0xFF;  // scanline 2 of row 0
+  RunFrames(3);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), TwoColour(0));
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY + 1), TwoColour(1));
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY + 2), TwoColour(0));
+}
+
+TEST_F(VideoTest, FlashShowsFlashingEntriesInTheComplementaryColour) {
+  SetMode(kModes[2]);
+  bbcVideo::WriteUlaPalette(0x0E);  // entry 0 stores 0x0E ^ 7 = 9: red with the flash bit
+  RunFrames(2);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), 1);
+  bbcVideo::WriteUlaControl(0xF5);
+  RunFrames(1);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), 6);  // cyan
+}
+
+// ---- Vertical sync ----
+
+TEST_F(VideoTest, VerticalSyncRaisesCA1ForR3HighNibbleLines) {
+  struct Case {
+    uint8_t r3;
+    int lines;
+  };
+  for (const Case c : {Case{0x28, 2}, Case{0x48, 4}, Case{0x08, 16}}) {
+    FreshMachine();
+    SetMode(kModes[0]);
+    WriteCrtc(3, c.r3);
+    RunFrames(1);
+    EXPECT_EQ(bbcVideo::VsyncLevel(), 1);
+    int high = 1;
+    while (bbcVideo::VsyncLevel()) {
+      Step();
+      high += bbcVideo::VsyncLevel();
+    }
+    EXPECT_EQ(high, c.lines) << std::hex << int(c.r3);
+  }
+}
+
+TEST_F(VideoTest, VerticalSyncAtRowZeroComesOncePerFrame) {
+  for (uint8_t adjust : {0, 2}) {
+    FreshMachine();
+    SetMode(kModes[0]);
+    WriteCrtc(5, adjust);
+    WriteCrtc(7, 0);
+    const int32_t first = RunFrames(2);
+    EXPECT_EQ(RunFrames(1) - first, (39 * 8 + adjust) * 128 + 64) << int(adjust);
+  }
+}
+
+TEST_F(VideoTest, NoVerticalSyncWhenTheCountersNeverReachR7) {
+  SetMode(kModes[0]);
+  WriteCrtc(7, 60);
+  for (int i = 0; i < 312 * 4; ++i) Step();
+  EXPECT_FALSE(bbcFrameComplete);
+  EXPECT_EQ(bbcVideo::VsyncLevel(), 0);
+}
+
+// ---- Cursor ----
+
+struct CursorCase {
+  int mode;
+  uint8_t r10, r11;
+  int column, row;
+  int x, width;   // expected frame-buffer columns
+  int line;       // expected line within the character row
+};
+
+TEST_F(VideoTest, CursorInvertsItsCellOnTheFinishedFrame) {
+  for (const CursorCase c : {CursorCase{0, 0x07, 8, 3, 2, 24, 8, 7}, CursorCase{1, 0x07, 8, 3, 2, 24, 16, 7},
+                             CursorCase{2, 0x07, 8, 4, 1, 32, 32, 7}, CursorCase{4, 0x07, 8, 3, 2, 48, 16, 7},
+                             CursorCase{5, 0x07, 8, 2, 2, 32, 32, 7}, CursorCase{7, 0x12, 0x13, 5, 3, 42 + 60, 12, 9}}) {
+    FreshMachine();
+    const Mode& m = kModes[c.mode];
+    SetMode(m);
+    const uint16_t startMa = uint16_t(m.crtc[12] << 8 | m.crtc[13]);
+    const uint16_t cursor = uint16_t(startMa + c.row * m.crtc[1] + c.column);
+    WriteCrtc(10, c.r10);
+    WriteCrtc(11, c.r11);
+    WriteCrtc(14, uint8_t(cursor >> 8));
+    WriteCrtc(15, uint8_t(cursor));
+    RunFrames(3);
+    const int lines = c.mode == 7 ? 10 : 8;
+    const int y = bbcVideo::firstRowY + c.row * lines + c.line;
+    for (int x = c.x - 1; x <= c.x + c.width; ++x) {
+      const bool inside = x >= c.x && x < c.x + c.width;
+      EXPECT_EQ(Pixel(x, y), inside ? 7 : 0) << "mode " << c.mode << " x " << x;
+    }
+    // Only the cursor's own line: not the one above, and never the next row.
+    EXPECT_EQ(Pixel(c.x, y - 1), 0) << c.mode;
+    EXPECT_EQ(Pixel(c.x, y + 1), 0) << c.mode;
+  }
+}
+
+TEST_F(VideoTest, CursorIsHiddenByR8AndByBlinkMode1) {
+  for (const auto& [r8, r10] : {std::pair<uint8_t, uint8_t>{0xC1, 0x07}, {0x01, 0x27}}) {
+    FreshMachine();
+    SetMode(kModes[0]);
+    WriteCrtc(8, r8);
+    WriteCrtc(10, r10);
+    WriteCrtc(14, 0x06);
+    WriteCrtc(15, 0x00);
+    RunFrames(3);
+    EXPECT_EQ(Pixel(0, bbcVideo::firstRowY + 7), 0) << std::hex << int(r8) << " " << int(r10);
+  }
+}
+
+TEST_F(VideoTest, CursorBlinkMode2ShowsSixteenFieldsAndHidesSixteen) {
+  SetMode(kModes[0]);
+  WriteCrtc(10, 0x47);
+  WriteCrtc(14, 0x06);
+  WriteCrtc(15, 0x00);
+  RunFrames(1);  // the first frame after reset started before the registers were set
+  std::string seen;
+  for (int f = 0; f < 64; ++f) {
+    RunFrames(1);
+    seen += Pixel(0, bbcVideo::firstRowY + 7) ? '#' : '.';
+  }
+  // Find one change, then the pattern repeats every 32 fields, half and half.
+  const size_t edge = seen.find_first_of(seen[0] == '#' ? '.' : '#');
+  ASSERT_NE(edge, std::string::npos);
+  ASSERT_LE(edge, 16u);
+  for (size_t i = edge; i + 32 < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i + 32]) << i;
+  EXPECT_EQ(seen.substr(edge, 32), std::string(16, seen[edge]) + std::string(16, seen[edge] == '#' ? '.' : '#'))
+      << seen;
+}
+
+// ---- Frame buffer ----
+
+TEST_F(VideoTest, FrameBufferSizeKeepsBytesAndRefusesWhatItCannotHold) {
+  FreshMachine(640, 256);
+  bbcVideo::FrameBuffer()[100] = 3;
+  EXPECT_TRUE(bbcVideo::SetFrameBufferSize(640, 272));
+  EXPECT_EQ(bbcVideo::FrameBuffer()[100], 3);
+  EXPECT_EQ(bbcVideo::FrameBuffer()[640 * 256], 0);
+  EXPECT_FALSE(bbcVideo::SetFrameBufferSize(801, 272));
+  EXPECT_FALSE(bbcVideo::SetFrameBufferSize(640, 313));
+  EXPECT_FALSE(bbcVideo::SetFrameBufferSize(-1, 10));
+  EXPECT_EQ(bbcVideo::FrameWidth(), 640);
+  EXPECT_EQ(bbcVideo::FrameHeight(), 272);
+  // 301 to 312 lines: the buffer holds 300.
+  EXPECT_TRUE(bbcVideo::SetFrameBufferSize(800, 312));
+  EXPECT_EQ(bbcVideo::FrameHeight(), 300);
+  EXPECT_EQ(bbcVideo::FrameBufferBytes(), 800u * 300u);
+}
+
+TEST_F(VideoTest, PixelBaseMarksEveryByteAndNewPixels) {
+  SetMode(kModes[0]);
+  SetTestPalette(1);
+  bbcMainRam[0x3000] = 0x80;
+  RunFrames(2);
+  bbcVideo::FrameBuffer()[5] = 6;
+  bbcVideo::SetPixelBase(128);
+  EXPECT_EQ(bbcVideo::FrameBuffer()[5], 128 + 6);
+  for (size_t i = 0; i < bbcVideo::FrameBufferBytes(); i += 97) ASSERT_GE(bbcVideo::FrameBuffer()[i], 128) << i;
+  EXPECT_TRUE(bbcVideo::SetFrameBufferSize(640, 280));
+  EXPECT_EQ(bbcVideo::FrameBuffer()[640 * 279], 128);  // new bytes take the base
+  RunFrames(1);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), 128 + TwoColour(1));
+  bbcVideo::SetPixelBase(0);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), TwoColour(1));
+}
+
+TEST_F(VideoTest, LinesAreClippedAtTheFrameEdgeAndBottom) {
+  FreshMachine(500, 200);
+  SetMode(kModes[7]);
+  std::memset(bbcMainRam + 0x7C00, 0x7F, 0x400);  // blocks everywhere
+  RunFrames(1);
+  std::memset(bbcVideo::FrameBuffer(), 5, bbcVideo::FrameBufferBytes());
+  RunFrames(1);
+  const int y = bbcVideo::firstRowY + 1;
+  // (500 - 42) / 12 = 38 cells fit; nothing runs on into the next row.
+  EXPECT_EQ(Pixel(42 + 38 * 12 - 1, y), 7);
+  EXPECT_EQ(Pixel(42 + 38 * 12, y), 5);
+  EXPECT_EQ(Pixel(0, y + 1), 5);
+  EXPECT_EQ(Pixel(499, 199), 5);  // the last row's blocks are beyond the frame
+  EXPECT_EQ(Pixel(100, 199), 7);
+}
+
+}  // namespace
