@@ -7,7 +7,7 @@
 
 #include "machine/bbcMemory.h"
 #include "machine/bbcState.h"
-#include "machine/bbcVia.h"
+#include "machine/bbcSysVia.h"
 
 namespace {
 
@@ -249,7 +249,10 @@ void StartFrame(int32_t length) {
   if (Crtc(8) & 1) V::renderedTo += length / 2;
 }
 
+// The VIA counts every call with the active level as an edge, so only
+// changes are passed on.
 void SetVsync(int level) {
+  if (level == V::vsyncLevel) return;
   V::vsyncLevel = level;
   bbcSysViaChip.SetCA1(level);
 }
