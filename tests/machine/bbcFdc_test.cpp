@@ -14,6 +14,7 @@
 #include "machine/bbcChallengerRam.h"
 #include "machine/bbcDisc.h"
 #include "machine/bbcIo.h"
+#include "machine/bbcKeyboard.h"
 #include "machine/bbcMachine.h"
 #include "machine/bbcState.h"
 
@@ -114,6 +115,17 @@ TEST_F(FdcTest, ReadSectorGivesAnNmiPerByteAndOneAtTheEnd) {
   EXPECT_EQ(Reg(0), 0x80);  // motor on, nothing else
   EXPECT_EQ(Reg(1), 3);
   EXPECT_EQ(Reg(2), 3);
+}
+
+// SHIFT held for an autoboot is let go when the filing system starts reading
+// the disc; other commands leave it held.
+TEST_F(FdcTest, ReadSectorReleasesTheAutobootShift) {
+  LoadSsd();
+  bbcKeyboard::autoboot = true;
+  Command(kSeek);
+  EXPECT_TRUE(bbcKeyboard::autoboot);
+  Command(kReadSector, Collect());
+  EXPECT_FALSE(bbcKeyboard::autoboot);
 }
 
 TEST_F(FdcTest, MultipleSectorReadStopsAtTheLastSectorOfTheTrack) {

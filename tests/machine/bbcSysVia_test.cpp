@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cpu6502/bbcCpu.h"
 #include "machine/bbcIo.h"
 #include "machine/bbcKeyboard.h"
@@ -165,6 +167,34 @@ TEST_F(SysViaTest, LatchSurvivesAHardReset) {
 TEST_F(SysViaTest, PortBInputsReadHigh) {
   bbcIo::Write(ORB, 0x05);
   EXPECT_EQ(bbcIo::Read(ORB), 0xF5);
+}
+
+// Whatever bytes the CPU writes to the system VIA, with any keys held, port A,
+// the latch and the keyboard stay in range (the sanitizer build checks the
+// accesses) and the keyboard state agrees with the latch.
+TEST_F(SysViaTest, AnyBytesAtAnyRegisterStayInBounds) {
+  std::mt19937 rng(0xFE40);
+  for (int i = 0; i < 100000; ++i) {
+    switch (rng() % 4) {
+      case 0:
+        bbcKeyboard::SetKey(uint8_t(rng()), uint8_t(rng() & 1 ? rng() : 0));
+        break;
+      case 1:
+        bbcIo::Read(uint16_t(0xFE40 + rng() % 32));
+        break;
+      case 2:
+        bbcSysViaChip.PollKeyboard();
+        break;
+      default:
+        bbcIo::Write(uint16_t(0xFE40 + rng() % 32), uint8_t(rng()));
+        break;
+    }
+    ASSERT_GE(bbcKeyboard::PressedCount(), 0);
+    ASSERT_LE(bbcKeyboard::PressedCount(), 0x70);
+  }
+  int held = 0;
+  for (int code = 0x10; code < 0x80; ++code) held += bbcKeyboard::GetKey(uint8_t(code)) != 0;
+  EXPECT_EQ(bbcKeyboard::PressedCount(), held);
 }
 
 }  // namespace
