@@ -26,6 +26,10 @@ class bbcCpu {
   virtual int Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) = 0;
   virtual bbcIoReadHandler GetPagingRead() = 0;
   virtual bbcIoWriteHandler GetPagingWrite() = 0;
+  // Executes one instruction, then takes a pending interrupt as Run would
+  // after it (NMI first; IRQ only with I clear). The run target is neither
+  // read nor changed, so tools can step while devices keep their deadlines.
+  virtual void Step() = 0;
 };
 
 class bbcCpuB final : public bbcCpu {
@@ -37,6 +41,7 @@ class bbcCpuB final : public bbcCpu {
   int Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) override;
   bbcIoReadHandler GetPagingRead() override;
   bbcIoWriteHandler GetPagingWrite() override;
+  void Step() override;
 
   static bbcCpuB instance;
 };
@@ -50,6 +55,7 @@ class bbcCpuBPlus final : public bbcCpu {
   int Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) override;
   bbcIoReadHandler GetPagingRead() override;
   bbcIoWriteHandler GetPagingWrite() override;
+  void Step() override;
 
   static bbcCpuBPlus instance;
 };

@@ -236,6 +236,20 @@ inline void EnterThroughVector(uint16_t vector, bool clearB) {
 
 inline void ExecuteOne(const bbcOpHandler* handlers) { handlers[Fetch()](); }
 
+// After an instruction: an NMI request is taken (and cleared) first; IRQ
+// levels only while I is clear, otherwise they stay pending.
+template <class Bus>
+inline void TakePendingInterrupt() {
+  if (bbcIrq == 0) return;
+  if (bbcIrq & bbcIrqNmi) {
+    bbcIrq &= ~bbcIrqNmi;
+    EnterThroughVector<Bus>(0xFFFA, true);
+    return;
+  }
+  if (bbcRegs.p & bbcFlagI) return;
+  EnterThroughVector<Bus>(0xFFFE, true);
+}
+
 // Runs until the run target is reached, then takes at most one interrupt.
 // With I set on entry interrupts are not looked at until the target; with I
 // clear the loop also stops as soon as an interrupt is pending.
@@ -250,14 +264,13 @@ inline void Run(const bbcOpHandler* handlers) {
       ExecuteOne(handlers);
     } while (bbcIrq == 0 && bbcCycles - bbcRunTarget < 0);
   }
-  if (bbcIrq == 0) return;
-  if (bbcIrq & bbcIrqNmi) {
-    bbcIrq &= ~bbcIrqNmi;
-    EnterThroughVector<Bus>(0xFFFA, true);
-    return;
-  }
-  if (bbcRegs.p & bbcFlagI) return;
-  EnterThroughVector<Bus>(0xFFFE, true);
+  TakePendingInterrupt<Bus>();
+}
+
+template <class Bus>
+inline void Step(const bbcOpHandler* handlers) {
+  ExecuteOne(handlers);
+  TakePendingInterrupt<Bus>();
 }
 
 }  // namespace bbcHandlers

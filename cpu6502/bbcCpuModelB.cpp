@@ -17,6 +17,8 @@ void bbcCpuB::Reset() { bbcHandlers::EnterThroughVector<bbcBusB>(0xFFFC, false);
 
 void bbcCpuB::Run() { bbcHandlers::Run<bbcBusB>(bbcHandlersB.data()); }
 
+void bbcCpuB::Step() { bbcHandlers::Step<bbcBusB>(bbcHandlersB.data()); }
+
 int bbcCpuB::Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) {
   return bbcDisassemble(bytes, address, mnemonic, operand);
 }

@@ -19,6 +19,8 @@ void bbcCpuBPlus::Reset() { bbcHandlers::EnterThroughVector<bbcBusBPlus>(0xFFFC,
 
 void bbcCpuBPlus::Run() { bbcHandlers::Run<bbcBusBPlus>(bbcHandlersBPlus.data()); }
 
+void bbcCpuBPlus::Step() { bbcHandlers::Step<bbcBusBPlus>(bbcHandlersBPlus.data()); }
+
 int bbcCpuBPlus::Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) {
   return bbcDisassemble(bytes, address, mnemonic, operand);
 }

@@ -1,0 +1,199 @@
+// run6502: runs a bare 6502 program on the emulated CPU of either model.
+//
+// Every page-table entry (and on the B+ every selector) points into one flat
+// 64 KB RAM; data accesses to pages &FC-&FE still go through the I/O bus with
+// its devices, as in the machine. The paging registers at &FE30-&FE3F are not
+// connected, so the RAM stays flat. The devices are synced whenever the
+// cycle count reaches the deadline they asked for, as the emulation loop
+// does.
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cpu6502/bbcCpu.h"
+#include "cpu6502/bbcDisassembler.h"
+#include "cpu6502/bbcOpcodeMap.h"
+#include "machine/bbcIo.h"
+#include "machine/bbcMachine.h"
+#include "machine/bbcMemory.h"
+#include "machine/bbcState.h"
+#include "tools/run6502Options.h"
+
+namespace {
+
+uint8_t ram[65536];
+
+void InstallFlatMemory() {
+  for (int page = 0; page < 256; ++page) {
+    uint8_t* bytes = ram + 256 * page;
+    bbcReadPages[page] = bbcWritePages[page] = bytes;
+    bbcShadowReadPages[page] = bbcShadowWritePages[page] = bytes;
+    bbcReadSelector[page] = bbcReadPages;
+    bbcWriteSelector[page] = bbcWritePages;
+  }
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "run6502: %s\n", message.c_str());
+  return 2;
+}
+
+bool LoadFile(const run6502Load& load, std::string& error) {
+  std::ifstream in(load.file, std::ios::binary);
+  if (!in) {
+    error = "cannot read '" + load.file + "': " + std::strerror(errno);
+    return false;
+  }
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "error while reading '" + load.file + "'";
+    return false;
+  }
+  if (load.address + bytes.size() > sizeof ram) {
+    char text[160];
+    std::snprintf(text, sizeof text, "'%s' (%zu bytes) does not fit at &%04X: it would run past &FFFF",
+                  load.file.c_str(), bytes.size(), unsigned(load.address));
+    error = text;
+    return false;
+  }
+  std::memcpy(ram + load.address, bytes.data(), bytes.size());
+  return true;
+}
+
+// Writes the 64 KB through a temporary file, so a failed write leaves an
+// existing file as it was.
+bool WriteDumpFile(const std::string& name, std::string& error) {
+  const std::string temporary = name + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(ram), sizeof ram);
+    if (!out) {
+      error = "cannot write '" + name + "': " + std::strerror(errno);
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, name, ec);
+  if (ec) {
+    error = "cannot write '" + name + "': " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+void PrintRegisters(bool withPc) {
+  if (withPc) std::printf("PC=%04X ", unsigned(bbcRegs.pc));
+  std::printf("A=%02X X=%02X Y=%02X S=%02X P=%02X", unsigned(bbcRegs.a), unsigned(bbcRegs.x), unsigned(bbcRegs.y),
+              unsigned(bbcRegs.s & 0xFF), unsigned(bbcRegs.p));
+}
+
+void PrintTraceLine(bbcCpu& cpu, int64_t cycles) {
+  const uint16_t pc = bbcRegs.pc;
+  const uint8_t bytes[3] = {ram[pc], ram[uint16_t(pc + 1)], ram[uint16_t(pc + 2)]};
+  char mnemonic[bbcDisassemblyMnemonicSize];
+  char operand[bbcDisassemblyOperandSize];
+  const int length = cpu.Disassemble(bytes, pc, mnemonic, operand);
+  char hex[12] = "";
+  for (int i = 0; i < length; ++i) std::snprintf(hex + 3 * i, sizeof hex - 3 * i, "%02X ", unsigned(bytes[i]));
+  char text[24];
+  std::snprintf(text, sizeof text, "%s %s", mnemonic, operand);
+  std::printf("%04X  %-9s %-14s ", unsigned(pc), hex, text);
+  PrintRegisters(false);
+  std::printf(" cycles=%" PRId64 "\n", cycles);
+}
+
+void PrintDump(const run6502Range& range) {
+  for (uint32_t line = range.first & ~0xFu; line <= range.last; line += 16) {
+    std::printf("%04X:", unsigned(line));
+    for (uint32_t a = line; a < line + 16; ++a) {
+      if (a < range.first || a > range.last) {
+        std::printf("   ");
+      } else {
+        std::printf(" %02X", unsigned(ram[a]));
+      }
+    }
+    std::printf("\n");
+  }
+}
+
+enum class StopReason { Stuck, Halt, CycleLimit };
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  run6502Options options;
+  std::string error;
+  if (!run6502ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "run6502: %s\n\n%s", error.c_str(), run6502Usage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(run6502Usage, stdout);
+    return 0;
+  }
+  for (const run6502Load& load : options.loads) {
+    if (!LoadFile(load, error)) return Fail(error);
+  }
+
+  bbcMachine::Create();
+  bbcIo::RebuildHandlers();
+  bbcMachine::HardReset();
+  InstallFlatMemory();
+  bbcCpu& cpu = options.modelBPlus ? static_cast<bbcCpu&>(bbcCpuBPlus::instance)
+                                   : static_cast<bbcCpu&>(bbcCpuB::instance);
+  cpu.Init();
+  cpu.ResetRegisters();
+  bbcRegs.pc = options.pc ? *options.pc : uint16_t(ram[0xFFFC] | (ram[0xFFFD] << 8));
+
+  int64_t cycles = 0;
+  int64_t instructions = 0;
+  StopReason reason = StopReason::CycleLimit;
+  bbcRunTarget = bbcCycles;
+  while (cycles < options.maxCycles) {
+    if (bbcReached(bbcRunTarget)) {
+      bbcRunTarget = bbcCycles + 2000000;
+      bbcMachine::Sync();
+    }
+    const uint16_t pc = bbcRegs.pc;
+    const uint8_t opcode = ram[pc];
+    if (options.trace) PrintTraceLine(cpu, cycles);
+    const int32_t before = bbcCycles;
+    cpu.Step();
+    cycles += bbcCycles - before;
+    ++instructions;
+    if (bbcRegs.pc == pc) {
+      reason = bbc6502::kOpcodeMap[opcode].op == bbc6502::Op::HLT ? StopReason::Halt : StopReason::Stuck;
+      break;
+    }
+  }
+
+  switch (reason) {
+    case StopReason::Stuck: std::printf("Stopped: PC stopped moving at &%04X\n", unsigned(bbcRegs.pc)); break;
+    case StopReason::Halt: std::printf("Stopped: HLT at &%04X\n", unsigned(bbcRegs.pc)); break;
+    case StopReason::CycleLimit: std::printf("Stopped: cycle limit of %" PRId64 " reached\n", options.maxCycles); break;
+  }
+  PrintRegisters(true);
+  std::printf("\nCycles: %" PRId64 "\nInstructions: %" PRId64 "\n", cycles, instructions);
+  for (const run6502Range& range : options.dumps) PrintDump(range);
+  std::fflush(stdout);
+  if (!options.dumpFile.empty() && !WriteDumpFile(options.dumpFile, error)) return Fail(error);
+
+  if (options.success) {
+    const bool ok = reason != StopReason::CycleLimit && bbcRegs.pc == *options.success;
+    if (!ok) {
+      std::fprintf(stderr, "run6502: did not stop at the success address &%04X\n", unsigned(*options.success));
+    }
+    return ok ? 0 : 1;
+  }
+  return 0;
+}
