@@ -115,9 +115,9 @@ void PrintTraceLine(bbcCpu& cpu, int64_t cycles) {
 void PrintDump(const run6502Range& range) {
   for (uint32_t line = range.first & ~0xFu; line <= range.last; line += 16) {
     std::printf("%04X:", unsigned(line));
-    for (uint32_t a = line; a < line + 16; ++a) {
-      if (a < range.first || a > range.last) {
-        std::printf("   ");
+    for (uint32_t a = line; a < line + 16 && a <= range.last; ++a) {
+      if (a < range.first) {
+        std::printf("   ");  // keeps the columns of a range that starts mid-line
       } else {
         std::printf(" %02X", unsigned(ram[a]));
       }
