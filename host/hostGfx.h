@@ -1,0 +1,48 @@
+// Host display: shows the frames of the video emulation in the display window
+// (scaled to it) or full screen (the centred 800 x 600 picture in the eight
+// pure colours, scaled to the screen with its aspect kept), and restarts
+// itself whenever the frame size or a setting changes.
+#pragma once
+
+#include <cstdint>
+
+#include "host/hostPixelTables.h"
+
+class wxDC;
+class wxWindow;
+struct HostGfxState;
+
+// frameWindow is the top-level window (it goes full screen); displayWindow the
+// child the picture is drawn in. Null on failure. The display does not run
+// until the first present, which restarts it at the frame's size and is not shown.
+HostGfxState* HostGfx_Start(wxWindow* frameWindow, wxWindow* displayWindow);
+
+// Releases everything and frees the state; null is allowed.
+void HostGfx_Stop(HostGfxState* state);
+
+// Shows one frame: width x height bytes, stride bytes from line to line, each
+// the BBC colour (low three bits) OR the pixel base (128 while full screen).
+void HostGfx_Present(HostGfxState* state, const uint8_t* pixels, int width, int height, int stride);
+
+// Draws the last finished frame into the display window again (for the paint
+// handler). The DC form draws on a DC of the display window, such as a wxPaintDC.
+void HostGfx_Redraw(HostGfxState* state);
+void HostGfx_RedrawDC(HostGfxState* state, wxDC& dc);
+
+// The eight colours of the windowed picture (the monitor palette); full screen
+// always shows the pure colours.
+void HostGfx_SetPalette(HostGfxState* state, const HostColours colours);
+
+// 0 single, 1 interlace (full screen only), 2 double. A change restarts at the next present.
+void HostGfx_SetScanlinesMode(HostGfxState* state, int mode);
+
+// A change of on, or of the refresh rate while full screen, restarts at the next present.
+void HostGfx_SetFullScreen(HostGfxState* state, bool on, int refreshRate);
+
+// True while the display runs full screen.
+bool HostGfx_IsFullScreen(const HostGfxState* state);
+
+// Read-only views, for the front end and the tests.
+bool HostGfx_IsRunning(const HostGfxState* state);
+int HostGfx_GetBackBufferCount(const HostGfxState* state);
+HostPixelFormat HostGfx_GetPixelFormat(const HostGfxState* state);

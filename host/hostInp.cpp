@@ -1,0 +1,152 @@
+// Host keyboard input on wxWidgets. Where the display is an X server the
+// snapshot is the server's own state of every physical key (XQueryKeymap), the
+// nearest equivalent of reading the keyboard device: nothing a menu, a
+// mnemonic or a focused control does can hide a key from it. Elsewhere an
+// event filter sees each key event of the window before any handler runs.
+// Either way keys are named by their hardware key code, never by the
+// character the layout gives them.
+//
+// Knowingly different from a keyboard device: key events lose the releases
+// of keys held while a menu opens or the window loses the focus, so the event
+// source lets go of every key at those moments instead of keeping them down.
+#include "host/hostInp.h"
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <memory>
+
+#include "host/hostKeyCodes.h"
+#include "host/hostTrace.h"
+
+namespace {
+
+wxWindow* TopLevelOf(wxObject* object) {
+  auto* window = wxDynamicCast(object, wxWindow);
+  return window ? wxGetTopLevelParent(window) : nullptr;
+}
+
+class KeyEventFilter : public wxEventFilter {
+ public:
+  explicit KeyEventFilter(wxWindow* window) : topLevel_(wxGetTopLevelParent(window)) {
+    std::memset(keys_, 0, sizeof keys_);
+  }
+
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP) {
+      if (TopLevelOf(event.GetEventObject()) == topLevel_) {
+        auto& key = static_cast<wxKeyEvent&>(event);
+        int code = HostInp_ScanCodeFromX11Keycode(key.GetRawKeyFlags());
+        if (code >= 0) keys_[code] = type == wxEVT_KEY_DOWN ? 0x80 : 0;
+      }
+    } else if (type == wxEVT_MENU_OPEN) {
+      ReleaseAll();
+    } else if (type == wxEVT_ACTIVATE_APP || type == wxEVT_ACTIVATE) {
+      auto& activate = static_cast<wxActivateEvent&>(event);
+      if (!activate.GetActive() && (type == wxEVT_ACTIVATE_APP || TopLevelOf(event.GetEventObject()) == topLevel_))
+        ReleaseAll();
+    }
+    return Event_Skip;  // never swallow: menus and controls still get their keys
+  }
+
+  const uint8_t* Keys() const { return keys_; }
+
+ private:
+  void ReleaseAll() { std::memset(keys_, 0, sizeof keys_); }
+
+  wxWindow* topLevel_;
+  uint8_t keys_[256];
+};
+
+}  // namespace
+
+struct HostInpState {
+  wxWindow* window = nullptr;
+  HostInpSource source = HostInpSource::KeyEvents;
+  Display* x11 = nullptr;
+  std::unique_ptr<KeyEventFilter> filter;
+  uint8_t keys[256] = {};
+  uint8_t previousKeys[256] = {};
+};
+
+static Display* X11Display() {
+  wxDisplayInfo info = wxGetDisplayInfo();
+  return info.type == wxDisplayX11 ? static_cast<Display*>(info.dpy) : nullptr;
+}
+
+HostInpState* HostInp_Start(wxWindow* window, HostInpSource source) {
+  if (!window || !wxTheApp) {
+    HostTrace("HostInp_Start: no window or no application.\n");
+    return nullptr;
+  }
+  auto* state = new HostInpState;
+  state->window = window;
+  if (source != HostInpSource::KeyEvents) {
+    HostTrace("HostInp_Start: trying the X server's keyboard.\n");
+    state->x11 = X11Display();
+  }
+  if (state->x11) {
+    state->source = HostInpSource::X11Keyboard;
+  } else {
+    HostTrace("HostInp_Start: using the window's key events.\n");
+    state->source = HostInpSource::KeyEvents;
+    state->filter = std::make_unique<KeyEventFilter>(window);
+    wxEvtHandler::AddFilter(state->filter.get());
+  }
+  HostTrace("HostInp_Start: ok.\n");
+  return state;
+}
+
+void HostInp_Stop(HostInpState* state) {
+  if (!state) return;
+  if (state->filter) wxEvtHandler::RemoveFilter(state->filter.get());
+  delete state;
+}
+
+static bool WindowIsActive(const HostInpState* state) {
+  auto* topLevel = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(state->window));
+  return topLevel && topLevel->IsActive();
+}
+
+void HostInp_Poll(HostInpState* state) {
+  if (!state) return;
+  std::memcpy(state->previousKeys, state->keys, sizeof state->keys);
+  if (state->filter) {
+    std::memcpy(state->keys, state->filter->Keys(), sizeof state->keys);
+    return;
+  }
+  // The keyboard belongs to the window only while it is in the foreground;
+  // otherwise the snapshot stays as it was.
+  if (!WindowIsActive(state)) return;
+  char bits[32];
+  XQueryKeymap(state->x11, bits);
+  std::memset(state->keys, 0, sizeof state->keys);
+  for (unsigned keycode = 8; keycode < 256; ++keycode) {
+    if (!(bits[keycode / 8] & (1 << (keycode % 8)))) continue;
+    int code = HostInp_ScanCodeFromX11Keycode(keycode);
+    if (code >= 0) state->keys[code] = 0x80;
+  }
+}
+
+void HostInp_GetKeyStates(const HostInpState* state, uint8_t out[256]) {
+  if (!state) {
+    std::memset(out, 0, 256);
+    return;
+  }
+  std::memcpy(out, state->keys, 256);
+}
+
+void HostInp_GetNewKeyPresses(const HostInpState* state, uint8_t out[256]) {
+  for (int i = 0; i < 256; ++i) out[i] = state && state->keys[i] && !state->previousKeys[i] ? 1 : 0;
+}
+
+HostInpSource HostInp_GetSource(const HostInpState* state) {
+  return state ? state->source : HostInpSource::KeyEvents;
+}
