@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "testSupport.h"
@@ -17,7 +18,9 @@
 namespace {
 
 std::filesystem::path CaptureFile(const char* name) {
-  return std::filesystem::temp_directory_path() / (std::string("vorn_hostSnd_") + name + ".raw");
+  // One file per process: ctest runs the tests side by side.
+  return std::filesystem::temp_directory_path() /
+         (std::string("vorn_hostSnd_") + name + "_" + std::to_string(getpid()) + ".raw");
 }
 
 void UseDiskDriver(const std::filesystem::path& file) {
