@@ -124,8 +124,9 @@ void ReadSectorState() {
   uint8_t byte;
   if (!bbcDisc::ReadByte(driveState.drive, driveState.side, fdc.accessTrack, fdc.accessSector, fdc.bytePosition,
                          Density(), byte)) {
+    // Record not found ends with NMI like every other command, so that the
+    // filing system reports a disc fault instead of waiting for ever.
     fdc.status |= 0x90;
-    fdc.commandFlags |= flagNoNmiAtEnd;
     EndCommand();
     return;
   }

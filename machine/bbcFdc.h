@@ -13,7 +13,9 @@
 // transfer starts 30256 cycles after its command); the track register is
 // not stepped while seeking; READ TRACK and WRITE TRACK (formatting) are
 // ignored; force interrupt 0xD4 ends at the next sync instead of at the next
-// index pulse; the head cannot step out past track 0.
+// index pulse; the head cannot step out past track 0. A read that finds no
+// sector (empty drive, wrong density, missing sector) fails at once, when its
+// first byte would have come, instead of after five revolutions.
 #pragma once
 
 #include <cstdint>

@@ -242,19 +242,26 @@ TEST_F(FdcTest, VerifyFailsWhereTheTrackHasNoSectorZero) {
   EXPECT_EQ(Reg(1), 4);
 }
 
-TEST_F(FdcTest, ReadFromAnEmptyDriveOrWrongDensityEndsWithoutNmi) {
+TEST_F(FdcTest, ReadFromAnEmptyDriveOrWrongDensityEndsWithRecordNotFound) {
   struct Case {
     const char* what;
     bool loaded;
     uint8_t latch;
-  } cases[] = {{"empty drive", false, 0x09}, {"wrong density", true, 0x01}, {"drive 1 empty", true, 0x0A}};
+    uint8_t sector;
+  } cases[] = {{"empty drive", false, 0x09, 0},
+               {"wrong density", true, 0x01, 0},
+               {"drive 1 empty", true, 0x0A, 0},
+               {"sector beyond the track", true, 0x09, 10}};
   for (const Case& c : cases) {
     SetUp();
     if (c.loaded) LoadSsd();
     SetLatch(c.latch);
+    SetReg(2, c.sector);
     nmis_.clear();
     Command(kReadSector, Collect());
-    EXPECT_TRUE(nmis_.empty()) << c.what;
+    ASSERT_EQ(nmis_.size(), 1u) << c.what;  // only the end, one tick after the first byte was due
+    EXPECT_EQ(nmis_[0] - commandCycle_, 30256 + 256) << c.what;
+    EXPECT_TRUE(bytes_.empty()) << c.what;
     EXPECT_FALSE(bbcFdc::Busy()) << c.what;
     EXPECT_EQ(Reg(0), 0x90) << c.what;
   }

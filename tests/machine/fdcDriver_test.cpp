@@ -215,7 +215,7 @@ TEST_F(FdcDriverTest, VerifyFailsOnATrackWithoutSectors) {
   EXPECT_EQ(Reg(1), 40);
 }
 
-TEST_F(FdcDriverTest, ReadsThatFindNoSectorEndWithoutNmi) {
+TEST_F(FdcDriverTest, ReadsThatFindNoSectorEndWithRecordNotFound) {
   ASSERT_TRUE(bbcDisc::LoadSingle(1, 10, false, Pattern(80 * 10 * 256, 7)));
   struct Case {
     const char* what;
@@ -223,9 +223,9 @@ TEST_F(FdcDriverTest, ReadsThatFindNoSectorEndWithoutNmi) {
   } cases[] = {{"empty drive 0", kAcornSingle}, {"double density on drive 1", 0x02}};
   for (const Case& c : cases) {
     Run({c.latch, 0x80, 0, 0}, 100000);
-    EXPECT_FALSE(Done()) << c.what;
-    EXPECT_EQ(Nmis(), 0) << c.what;
-    EXPECT_EQ(Reg(0), 0x90) << c.what;
+    EXPECT_TRUE(Done()) << c.what;
+    EXPECT_EQ(Nmis(), 1) << c.what;
+    EXPECT_EQ(LastStatus(), 0x90) << c.what;
   }
 }
 

@@ -1,0 +1,83 @@
+// Mounting disc image files and saving changed images.
+#include "frontend/zmDiscMount.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "frontend/zmDiscFile.h"
+#include "machine/bbcDisc.h"
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+int Paired(int drive) { return drive ^ 2; }
+
+}  // namespace
+
+bool zmMountDisc(int drive, const std::string& path, zmMountedDisc& mounted, std::string& message) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path given(path);
+  const std::string full = fs::absolute(given, ec).lexically_normal().string();
+  if (drive < 0 || drive >= bbcDisc::slotCount || given.filename().empty()) {
+    message = "Invalid filename " + Quoted(full) + "\n";
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!zmReadDiscFile(full, bytes, why)) {
+    message = "Failed to load " + Quoted(full) + "\n(" + why + ")\n";
+    return false;
+  }
+  zmDiscFormat format;
+  if (!zmDetectDiscFormat(full, bytes.size(), format)) {
+    message = "Cannot determine disc format of file " + Quoted(full) + "\n";
+    return false;
+  }
+  // Whatever the file holds beyond 80 tracks would be cut off when the
+  // image is saved back, so such a file is not taken.
+  const uint64_t capacity = uint64_t(format.sides) * bbcDisc::trackCount * format.sectors * bbcDisc::sectorSize;
+  if (bytes.size() > capacity) {
+    message = "Disc image " + Quoted(full) + " holds more than 80 tracks\n";
+    return false;
+  }
+  // The loads check the image before they empty the drives, so a refused
+  // image leaves them as they were.
+  if (format.sides == 1) {
+    if (!bbcDisc::LoadSingle(drive, format.sectors, format.doubleDensity, bytes)) {
+      message = "Failed to load drive " + std::to_string(drive) + " from " + Quoted(full) + "\n";
+      return false;
+    }
+    mounted = {drive, full, format};
+    return true;
+  }
+  const int lo = std::min(drive, Paired(drive));
+  const int hi = std::max(drive, Paired(drive));
+  if (!bbcDisc::LoadDouble(lo, format.sectors, format.doubleDensity, bytes)) {
+    message = "Failed to load drives " + std::to_string(lo) + "+" + std::to_string(hi) + " from " + Quoted(full) + "\n";
+    return false;
+  }
+  mounted = {lo, full, format};
+  return true;
+}
+
+bool zmSaveDiscIfChanged(const zmMountedDisc& mounted, bool& written, std::string& message) {
+  written = false;
+  if (bbcDisc::GetStatus(mounted.drive) != 2) return true;
+  std::vector<uint8_t> bytes;
+  // Saved with the format it was loaded with: a double-sided file is never
+  // replaced by one of its sides.
+  const bool ok = mounted.format.sides == 2 ? bbcDisc::HasSecondSide(mounted.drive) &&
+                                                  bbcDisc::SaveDouble(mounted.drive, bytes)
+                                            : bbcDisc::SaveSingle(mounted.drive, bytes);
+  std::string why = "the drive no longer holds the whole image";
+  if (!ok || !zmWriteFileSafely(mounted.path, bytes, why)) {
+    message = "Failed to save file\n" + mounted.path + "\n(" + why + ")\n";
+    return false;
+  }
+  bbcDisc::SetChanged(mounted.drive, false);
+  written = true;
+  return true;
+}

@@ -1,0 +1,30 @@
+// Mounting disc image files in the drives and writing changed images back,
+// without questions to the user: what the runner does for its mount and save
+// options, and what the desktop program's drive commands build on.
+//
+// Nothing here loses a disc: a file that cannot be used leaves the drive as
+// it was, an image is written back only when it has changed, always with
+// the format it was loaded with, and through a temporary file renamed into
+// place.
+#pragma once
+
+#include <string>
+
+#include "frontend/zmDiscFormat.h"
+
+// A disc image file and the drives it fills.
+struct zmMountedDisc {
+  int drive = -1;    // the drive holding side 0 (the lower of the pair when double-sided)
+  std::string path;  // absolute
+  zmDiscFormat format;
+};
+
+// Loads the file into the drive, a double-sided image into the drive and its
+// paired drive (side 0 in the lower one). On failure returns false with the
+// message for the user; the drives keep what they held.
+bool zmMountDisc(int drive, const std::string& path, zmMountedDisc& mounted, std::string& message);
+
+// Writes the image back to its file when the drive reports it changed, then
+// marks it unchanged. `written` says whether the file was written. On
+// failure the file is as it was and the image stays marked changed.
+bool zmSaveDiscIfChanged(const zmMountedDisc& mounted, bool& written, std::string& message);

@@ -1,0 +1,189 @@
+// Mounting disc image files in the drives and saving changed images back:
+// bad files leave the drives alone and saving never loses what was there.
+#include "frontend/zmDiscMount.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "machine/bbcDisc.h"
+#include "testSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t length, uint8_t salt) {
+  std::vector<uint8_t> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(i * 11 + i / 256 + salt);
+  return bytes;
+}
+
+class DiscMountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vorn-discmount-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (int s = 0; s < bbcDisc::slotCount; ++s) bbcDisc::Unload(s);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    for (int s = 0; s < bbcDisc::slotCount; ++s) bbcDisc::Unload(s);
+  }
+  std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return p.string();
+  }
+  uint8_t Byte(int drive, int side, int track, int sector, int offset) {
+    uint8_t v = 0;
+    EXPECT_TRUE(bbcDisc::ReadByte(drive, side, track, sector, offset, bbcDensityAny, v));
+    return v;
+  }
+  fs::path dir_;
+};
+
+TEST_F(DiscMountTest, SingleSidedImageGoesIntoItsDrive) {
+  const std::vector<uint8_t> file = Pattern(40 * 10 * 256, 1);
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(1, Put("game.ssd", file), m, message)) << message;
+  EXPECT_EQ(m.drive, 1);
+  EXPECT_EQ(m.path, (dir_ / "game.ssd").string());
+  EXPECT_EQ(m.format.name, "Single sided single density");
+  EXPECT_EQ(bbcDisc::GetStatus(1), 1);
+  EXPECT_FALSE(bbcDisc::IsDoubleDensity(1));
+  EXPECT_EQ(Byte(1, 0, 39, 9, 255), file.back());
+}
+
+TEST_F(DiscMountTest, DoubleSidedImageForDrive2FillsDrives0And2) {
+  const std::vector<uint8_t> file = Pattern(2 * 80 * 10 * 256, 2);
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(2, Put("two.dsd", file), m, message)) << message;
+  EXPECT_EQ(m.drive, 0);
+  EXPECT_EQ(bbcDisc::GetStatus(0), 1);
+  EXPECT_EQ(bbcDisc::GetStatus(2), 3);
+  EXPECT_EQ(Byte(0, 1, 0, 0, 0), file[10 * 256]);
+}
+
+TEST_F(DiscMountTest, DoubleDensityGeometryComesFromTheSize) {
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(0, Put("dd.sdd", Pattern(40 * 18 * 256, 3)), m, message)) << message;
+  EXPECT_EQ(bbcDisc::SectorsPerTrack(0), 18);
+  EXPECT_TRUE(bbcDisc::IsDoubleDensity(0));
+}
+
+TEST_F(DiscMountTest, UnusableFilesAreRefusedAndTheDriveKeepsItsDisc) {
+  const std::vector<uint8_t> good = Pattern(80 * 10 * 256, 4);
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(0, Put("good.ssd", good), m, message));
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 0, 3, 3, 3, bbcDensityAny, 0x77));
+  const std::string big = Put("huge.ssd", {});
+  fs::resize_file(big, 16u * 1024 * 1024);
+  struct Case {
+    std::string path;
+    std::string expected;  // the start of the message
+  } cases[] = {
+      {Put("odd.ssd", std::vector<uint8_t>(1000)), "Failed to load drive 0 from \"" + (dir_ / "odd.ssd").string() + "\"\n"},
+      {Put("odd.dsd", std::vector<uint8_t>(1000)), "Failed to load drives 0+2 from \""},
+      {Put("disc.zip", good), "Cannot determine disc format of file \"" + (dir_ / "disc.zip").string() + "\"\n"},
+      {Put("noext", good), "Cannot determine disc format of file"},
+      {Put("wrong.sdd", good), "Cannot determine disc format of file"},  // 80 x 10 fits no double-density geometry
+      {big, "Failed to load \"" + big + "\"\n"},
+      {(dir_ / "missing.ssd").string(), "Failed to load \""},
+      {Put("long.ssd", Pattern(81 * 10 * 256, 5)), "Disc image \"" + (dir_ / "long.ssd").string() + "\" holds more than 80 tracks"},
+      {dir_.string() + "/", "Invalid filename"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    zmMountedDisc untouched;
+    untouched.drive = 9;
+    EXPECT_FALSE(zmMountDisc(0, c.path, untouched, message)) << c.path;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message.substr(0, c.expected.size()), c.expected) << c.path;
+    EXPECT_EQ(untouched.drive, 9) << c.path;
+    EXPECT_EQ(bbcDisc::GetStatus(0), 2) << c.path;
+    EXPECT_EQ(bbcDisc::GetStatus(2), 0) << c.path;
+    EXPECT_EQ(Byte(0, 0, 3, 3, 3), 0x77) << c.path;
+    EXPECT_EQ(Byte(0, 0, 0, 0, 1), good[1]) << c.path;
+  }
+}
+
+TEST_F(DiscMountTest, NotAMultipleOf256PrintsTheImageMessage) {
+  zmMountedDisc m;
+  std::string message;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(zmMountDisc(3, Put("odd.ssd", std::vector<uint8_t>(300)), m, message));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "image is not multiple of 256 bytes in length\n");
+  EXPECT_EQ(bbcDisc::GetStatus(3), 0);
+}
+
+TEST_F(DiscMountTest, OnlyChangedImagesAreWrittenBackWhole) {
+  const std::vector<uint8_t> file = Pattern(2 * 80 * 10 * 256, 6);
+  const std::string path = Put("both.dsd", file);
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(0, path, m, message));
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const auto before = fs::last_write_time(path);
+  bool written = true;
+  ASSERT_TRUE(zmSaveDiscIfChanged(m, written, message));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(fs::last_write_time(path), before);  // an unchanged image is never written
+
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 1, 79, 9, 255, bbcDensitySingle, 0xAB));  // side 1, last byte
+  ASSERT_TRUE(zmSaveDiscIfChanged(m, written, message)) << message;
+  EXPECT_TRUE(written);
+  EXPECT_EQ(bbcDisc::GetStatus(0), 1);
+  std::vector<uint8_t> expected = file;
+  expected.back() = 0xAB;
+  EXPECT_EQ(*vornTest::ReadFile(path), expected);
+}
+
+TEST_F(DiscMountTest, AFailedSaveKeepsTheFileAndTheChangedMark) {
+  const std::vector<uint8_t> file = Pattern(80 * 10 * 256, 7);
+  const std::string path = Put("keep.ssd", file);
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(0, path, m, message));
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 0, 0, 0, 0, bbcDensitySingle, 0x01));
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 100000;  // the disc fills up half-way through the image
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written = true;
+  const bool ok = zmSaveDiscIfChanged(m, written, message);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(message.substr(0, 20), "Failed to save file\n" );
+  EXPECT_EQ(*vornTest::ReadFile(path), file);
+  EXPECT_EQ(bbcDisc::GetStatus(0), 2);
+}
+
+TEST_F(DiscMountTest, ADoubleSidedFileIsNotReplacedByOneSide) {
+  const std::vector<uint8_t> file = Pattern(2 * 80 * 10 * 256, 8);
+  const std::string path = Put("pair.dsd", file);
+  zmMountedDisc m;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(0, path, m, message));
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 0, 0, 0, 0, bbcDensitySingle, 0x01));
+  bbcDisc::Unload(2);  // the second side has gone
+  bool written = true;
+  EXPECT_FALSE(zmSaveDiscIfChanged(m, written, message));
+  EXPECT_EQ(*vornTest::ReadFile(path), file);
+}
+
+}  // namespace
