@@ -11,7 +11,9 @@
 #include "machine/bbcIo.h"
 #include "machine/bbcKeyboard.h"
 #include "machine/bbcMachine.h"
+#include "machine/bbcSound.h"
 #include "machine/bbcState.h"
+#include "machine/bbcVideo.h"
 
 namespace {
 
@@ -140,6 +142,40 @@ TEST_F(SysViaTest, ScreenSizeLatchBits) {
   bbcIo::Write(ORB, 0x04);
   EXPECT_EQ(bbcSysViaChip.Latch() & 0x30, 0x00);
   EXPECT_EQ(bbcSysViaChip.ScreenWrapSize(), 0x4000);
+}
+
+// The sound chip's write enable is latch bit 0, active low: while it is low
+// every port A write reaches the chip, and lowering it sends port A too.
+TEST_F(SysViaTest, SoundChipSeesPortAWhileItsEnableIsLow) {
+  bbcIo::Write(DDRA, 0xFF);
+  SetLatch(0, 1);
+  const int before = bbcSound::queueCount;
+  bbcIo::Write(ORA_NH, 0x9F);
+  EXPECT_EQ(bbcSound::queueCount, before);
+
+  SetLatch(0, 0);  // the enable going low writes what port A holds
+  ASSERT_EQ(bbcSound::queueCount, before + 1);
+  EXPECT_EQ(bbcSound::queue[before].value, 0x9F);
+  for (uint8_t value : {0xBF, 0xDF, 0xFF}) {
+    bbcCycles += 8;  // the chip takes one byte per tick of its clock
+    bbcIo::Write(ORA_NH, value);
+    EXPECT_EQ(bbcSound::queue[bbcSound::queueCount - 1].value, value);
+  }
+  EXPECT_EQ(bbcSound::queueCount, before + 4);
+  SetLatch(0, 1);
+  bbcCycles += 8;
+  bbcIo::Write(ORA_NH, 0x80);
+  EXPECT_EQ(bbcSound::queueCount, before + 4);
+}
+
+TEST_F(SysViaTest, ScreenSizeReachesTheVideo) {
+  SetLatch(4, 1);
+  SetLatch(5, 1);
+  EXPECT_EQ(bbcVideo::ScreenWrapSize(), 0x2800);
+  SetLatch(4, 0);
+  EXPECT_EQ(bbcVideo::ScreenWrapSize(), 0x5000);
+  SetLatch(1, 1);  // other latch bits leave it alone
+  EXPECT_EQ(bbcVideo::ScreenWrapSize(), 0x5000);
 }
 
 TEST_F(SysViaTest, LedsLightWhenTheirLatchBitIsLow) {
