@@ -40,7 +40,6 @@ constexpr uint8_t kUlaCursorWide = 0x80;
 uint8_t split4[256];   // b7 b5 b3 b1 | b6 b4 b2 b0
 uint8_t split2[256];   // b7 b6 b3 b2 b5 b4 b1 b0
 uint8_t colourTable[16];
-uint64_t colourWords[16];  // each colour byte repeated eight times
 uint8_t fastOneBit[16][4];
 uint8_t slowOneBit[16][8];
 bool colourDirty = true;
@@ -69,7 +68,6 @@ void RebuildColours() {
     const uint8_t entry = V::regs[V::kPalette + i];
     const uint8_t colour = flash && (entry & 8) ? uint8_t((entry ^ 0x0F) & 7) : uint8_t(entry & 7);
     colourTable[i] = colour | V::pixelBase;
-    colourWords[i] = colourTable[i] * 0x0101010101010101ull;
   }
   colourDirty = false;
   fastOneBitDirty = slowOneBitDirty = true;
@@ -111,21 +109,31 @@ Geometry LineGeometry() {
 
 // Screen fetch: addresses that reach &8000 wrap back by the screen size; the
 // screen itself is 32 KB.
-inline uint8_t Fetch(uint16_t& a, const uint8_t* mem, uint16_t wrap) {
-  a = uint16_t(a - (wrap & (0u - (a >> 15))));
-  const uint8_t b = mem[a & 0x7FFF];
-  a = uint16_t(a + 8);
-  return b;
+inline uint16_t Wrapped(uint16_t a, uint16_t wrap) { return uint16_t(a - (wrap & (0u - (a >> 15)))); }
+
+// Eight frame-buffer bytes of four colours, each twice.
+inline uint64_t Pairs(int c0, int c1, int c2, int c3) {
+  return uint64_t(colourTable[c0]) * 0x0101u | uint64_t(colourTable[c1]) * 0x0101u << 16 |
+         uint64_t(colourTable[c2]) * 0x0101u << 32 | uint64_t(colourTable[c3]) * 0x0101u << 48;
 }
 
-inline void Put(uint8_t* out, int colour, size_t bytes) { std::memcpy(out, &colourWords[colour], bytes); }
+// One loop per pixel format: `Pixels` turns a screen byte into `Bytes`
+// frame-buffer bytes.
+template <int Bytes, typename Pixels>
+inline void DrawBytes(uint8_t* out, int chars, uint16_t a, Pixels pixels) {
+  const uint8_t* mem = bbcScreenMemory;
+  const uint16_t wrap = V::wrapSize;
+  for (int c = 0; c < chars; ++c, out += Bytes) {
+    a = Wrapped(a, wrap);
+    pixels(out, mem[a & 0x7FFF]);
+    a = uint16_t(a + 8);
+  }
+}
 
 void DrawGraphicsLine(uint8_t* out, int room, uint16_t a) {
   if (colourDirty) RebuildColours();
   const uint8_t ula = V::regs[V::kUlaControl];
   const int format = (ula >> 2) & 3;
-  const uint8_t* mem = bbcScreenMemory;
-  const uint16_t wrap = V::wrapSize;
   const int r1 = Crtc(1);
 
   if (ula & kUlaFastClock) {
@@ -133,27 +141,25 @@ void DrawGraphicsLine(uint8_t* out, int room, uint16_t a) {
     switch (format) {
       case 3:
         if (fastOneBitDirty) RebuildFastOneBit();
-        for (int c = 0; c < chars; ++c, out += 8) {
-          const uint8_t b = Fetch(a, mem, wrap);
-          std::memcpy(out, fastOneBit[b >> 4], 4);
-          std::memcpy(out + 4, fastOneBit[b & 15], 4);
-        }
+        DrawBytes<8>(out, chars, a, [](uint8_t* o, uint8_t b) {
+          std::memcpy(o, fastOneBit[b >> 4], 4);
+          std::memcpy(o + 4, fastOneBit[b & 15], 4);
+        });
         break;
       case 2:
-        for (int c = 0; c < chars; ++c, out += 8) {
-          const uint8_t s = split2[Fetch(a, mem, wrap)];
-          Put(out, (s >> 4) & 0x0A, 2);
-          Put(out + 2, (s >> 3) & 0x0A, 2);
-          Put(out + 4, s & 0x0A, 2);
-          Put(out + 6, (s & 5) * 2, 2);
-        }
+        DrawBytes<8>(out, chars, a, [](uint8_t* o, uint8_t b) {
+          const uint8_t s = split2[b];
+          const uint64_t v = Pairs((s >> 4) & 0x0A, (s >> 3) & 0x0A, s & 0x0A, (s & 5) * 2);
+          std::memcpy(o, &v, 8);
+        });
         break;
       case 1:
-        for (int c = 0; c < chars; ++c, out += 8) {
-          const uint8_t s = split4[Fetch(a, mem, wrap)];
-          Put(out, s >> 4, 4);
-          Put(out + 4, s & 0x0F, 4);
-        }
+        DrawBytes<8>(out, chars, a, [](uint8_t* o, uint8_t b) {
+          const uint8_t s = split4[b];
+          const uint64_t v = uint64_t(colourTable[s >> 4]) * 0x01010101u |
+                             uint64_t(colourTable[s & 0x0F]) * 0x01010101u << 32;
+          std::memcpy(o, &v, 8);
+        });
         break;
       default:
         break;  // no pixel format: the line keeps what it showed
@@ -165,27 +171,30 @@ void DrawGraphicsLine(uint8_t* out, int room, uint16_t a) {
   switch (format) {
     case 2:
       if (slowOneBitDirty) RebuildSlowOneBit();
-      for (int c = 0; c < chars; ++c, out += 16) {
-        const uint8_t b = Fetch(a, mem, wrap);
-        std::memcpy(out, slowOneBit[b >> 4], 8);
-        std::memcpy(out + 8, slowOneBit[b & 15], 8);
-      }
+      DrawBytes<16>(out, chars, a, [](uint8_t* o, uint8_t b) {
+        std::memcpy(o, slowOneBit[b >> 4], 8);
+        std::memcpy(o + 8, slowOneBit[b & 15], 8);
+      });
       break;
     case 1:
-      for (int c = 0; c < chars; ++c, out += 16) {
-        const uint8_t s = split2[Fetch(a, mem, wrap)];
-        Put(out, (s >> 4) & 0x0A, 4);
-        Put(out + 4, (s >> 3) & 0x0A, 4);
-        Put(out + 8, s & 0x0A, 4);
-        Put(out + 12, (s & 5) * 2, 4);
-      }
+      DrawBytes<16>(out, chars, a, [](uint8_t* o, uint8_t b) {
+        const uint8_t s = split2[b];
+        const uint64_t left = uint64_t(colourTable[(s >> 4) & 0x0A]) * 0x01010101u |
+                              uint64_t(colourTable[(s >> 3) & 0x0A]) * 0x01010101u << 32;
+        const uint64_t right = uint64_t(colourTable[s & 0x0A]) * 0x01010101u |
+                               uint64_t(colourTable[(s & 5) * 2]) * 0x01010101u << 32;
+        std::memcpy(o, &left, 8);
+        std::memcpy(o + 8, &right, 8);
+      });
       break;
     case 0:
-      for (int c = 0; c < chars; ++c, out += 16) {
-        const uint8_t s = split4[Fetch(a, mem, wrap)];
-        Put(out, s >> 4, 8);
-        Put(out + 8, s & 0x0F, 8);
-      }
+      DrawBytes<16>(out, chars, a, [](uint8_t* o, uint8_t b) {
+        const uint8_t s = split4[b];
+        const uint64_t left = colourTable[s >> 4] * 0x0101010101010101ull;
+        const uint64_t right = colourTable[s & 0x0F] * 0x0101010101010101ull;
+        std::memcpy(o, &left, 8);
+        std::memcpy(o + 8, &right, 8);
+      });
       break;
     default:
       break;

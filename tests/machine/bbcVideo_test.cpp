@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/bbcSysVia.h"
 #include "machine/videoTestSupport.h"
 
 namespace {
@@ -309,6 +310,19 @@ TEST_F(VideoTest, VerticalSyncRaisesCA1ForR3HighNibbleLines) {
     }
     EXPECT_EQ(high, c.lines) << std::hex << int(c.r3);
   }
+}
+
+TEST_F(VideoTest, VerticalSyncReachesTheSystemViaCA1) {
+  SetMode(kModes[0]);
+  bbcSysViaChip.Write(0xFE4C, 0x01);  // CA1 active on the rising edge
+  RunFrames(1);
+  bbcSysViaChip.Write(0xFE4D, 0x7F);
+  RunFrames(1);
+  EXPECT_TRUE(bbcSysViaChip.Read(0xFE4D) & 0x02);
+  bbcSysViaChip.Write(0xFE4D, 0x7F);
+  for (int i = 0; i < 4; ++i) Step();  // sync ends: a falling edge only
+  EXPECT_EQ(bbcVideo::VsyncLevel(), 0);
+  EXPECT_FALSE(bbcSysViaChip.Read(0xFE4D) & 0x02);
 }
 
 TEST_F(VideoTest, VerticalSyncAtRowZeroComesOncePerFrame) {
