@@ -1,0 +1,197 @@
+// The command line: flag objects, the parser with response files, line
+// splitting and the INI file selection.
+#include "frontend/zmCmdLine.h"
+
+#include <fstream>
+#include <string>
+
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+#include "frontend/zmFileHelpers.h"
+
+// Flags --------------------------------------------------------------------
+
+zmSwitchFlag::zmSwitchFlag(const wxString& name, bool& target, bool value)
+    : zmCmdLineFlag(name, 0), m_target(target), m_value(value) {}
+
+bool zmSwitchFlag::Handle(const std::vector<wxString>&) {
+  m_target = m_value;
+  return true;
+}
+
+zmStringFlag::zmStringFlag(const wxString& name, wxString& target, const wxString& defaultValue)
+    : zmCmdLineFlag(name, 1), m_target(target) {
+  m_target = defaultValue;
+}
+
+bool zmStringFlag::Handle(const std::vector<wxString>& args) {
+  m_target = args.at(0);
+  return true;
+}
+
+zmStateFlag::zmStateFlag(const wxString& name, bool& target, bool defaultValue)
+    : zmCmdLineFlag(name, 1), m_target(target) {
+  m_target = defaultValue;
+}
+
+bool zmStateFlag::Handle(const std::vector<wxString>& args) {
+  const wxString& state = args.at(0);
+  if (state == "yes" || state == "on" || state == "true") {
+    m_target = true;
+    return true;
+  }
+  if (state == "no" || state == "off" || state == "false") {
+    m_target = false;
+    return true;
+  }
+  wxLogError("STATE must be \"yes\"/\"no\", \"on\"/\"off\" or \"true\"/\"false\".\n");
+  return false;
+}
+
+zmStringListFlag::zmStringListFlag(const wxString& name, std::vector<wxString>& target)
+    : zmCmdLineFlag(name, 1), m_inner(name, m_value), m_target(target) {}
+
+bool zmStringListFlag::Handle(const std::vector<wxString>& args) {
+  if (!m_inner.Handle(args)) return false;
+  m_target.push_back(m_value);
+  return true;
+}
+
+// Parsing ------------------------------------------------------------------
+
+namespace {
+
+bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, int depth) {
+  size_t i = 0;
+  while (i < atoms.size()) {
+    const wxString& atom = atoms[i];
+    if (atom.StartsWith("@")) {
+      const wxString name = atom.substr(1);
+      if (depth >= zmMaxResponseFileDepth) {
+        wxLogError("response files nested more than %d deep at:\n\"%s\"\n(does a response file name itself?)\n",
+                   zmMaxResponseFileDepth, name);
+        return false;
+      }
+      std::vector<wxString> fileAtoms;
+      if (!zmReadResponseFile(name, fileAtoms)) {
+        wxLogError("failed to read response file:\n\"%s\"\n", name);
+        return false;
+      }
+      if (!ParseArgs(fileAtoms, flags, depth + 1)) return false;
+      ++i;
+    } else if (atom.StartsWith("-")) {
+      const wxString flagName = atom.substr(1);
+      zmCmdLineFlag* flag = nullptr;
+      for (const auto& candidate : flags) {
+        if (candidate->Name().CmpNoCase(flagName) == 0) {
+          flag = candidate.get();
+          break;
+        }
+      }
+      if (!flag) {
+        wxLogWarning("Ignoring unrecognised flag \"%s\"\n", atom);
+        ++i;
+        continue;
+      }
+      const size_t n = static_cast<size_t>(flag->ArgCount());
+      if (atoms.size() - (i + 1) < n) {
+        wxLogError("flag \"%s\" requires %d arguments\n", atom, flag->ArgCount());
+        return false;
+      }
+      // The arguments are taken whatever they look like, "-" and "@" included.
+      const std::vector<wxString> args(atoms.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                       atoms.begin() + static_cast<std::ptrdiff_t>(i + 1 + n));
+      if (!flag->Handle(args)) return false;
+      i += 1 + n;
+    } else {
+      wxLogWarning("Ignoring unexpected atom \"%s\"\n", atom);
+      ++i;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags) {
+  return ParseArgs(atoms, flags, 0);
+}
+
+bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms) {
+  // Only a regular file: a directory or a device would read as empty or never end.
+  if (path.empty() || !wxFileName::FileExists(path)) return false;
+  std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  std::vector<wxString> lineAtoms;
+  while (std::getline(in, line)) {
+    // A file written on Windows ends its lines with CR LF.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    zmSplitArgs(wxString(line.c_str(), *wxConvFileName), " \t\n", lineAtoms, true);
+    atoms.insert(atoms.end(), lineAtoms.begin(), lineAtoms.end());
+  }
+  return in.eof() && !in.bad();
+}
+
+void zmSplitArgs(const wxString& text, const wxString& separators, std::vector<wxString>& atoms, bool quotes) {
+  if (quotes && separators.find('"') != wxString::npos) quotes = false;
+  atoms.clear();
+  bool insideQuotes = false;
+  bool inAtom = false;
+  for (wxUniChar c : text) {
+    if (quotes && c == '"') {
+      insideQuotes = !insideQuotes;
+    } else if (insideQuotes || separators.find(c) == wxString::npos) {
+      if (!inAtom) {
+        atoms.emplace_back();
+        inAtom = true;
+      }
+      atoms.back() += c;
+    } else {
+      inAtom = false;
+    }
+  }
+}
+
+// The program's flags ------------------------------------------------------
+
+zmCmdLineFlags zmMakeCmdLineFlags(zmCmdLineOptions& options) {
+  zmCmdLineFlags flags;
+  flags.push_back(std::make_unique<zmSwitchFlag>("selectini", options.selectIni, true));
+  flags.push_back(std::make_unique<zmStringFlag>("inifile", options.iniFile));
+  flags.push_back(std::make_unique<zmSwitchFlag>("autoboot", options.autoboot, true));
+  flags.push_back(std::make_unique<zmStringListFlag>("inioverride", options.iniOverrides));
+  flags.push_back(std::make_unique<zmStateFlag>("inisave", options.iniSave));
+  flags.push_back(std::make_unique<zmStateFlag>("verbose", options.verbose));
+  for (unsigned drive = 0; drive < options.mounts.size(); ++drive)
+    flags.push_back(std::make_unique<zmStringFlag>(wxString::Format("mount%u", drive), options.mounts[drive]));
+  return flags;
+}
+
+bool zmParseCommandLine(const std::vector<wxString>& args, zmCmdLineOptions& options) {
+  const zmCmdLineFlags flags = zmMakeCmdLineFlags(options);
+  return zmParseArgs(args, flags);
+}
+
+wxString zmIniFileToUse(const zmCmdLineOptions& options) {
+  return options.iniFile.empty() ? wxString("./vorn.ini") : options.iniFile;
+}
+
+bool zmIniNoSave(const zmCmdLineOptions& options) { return !options.iniOverrides.empty() && !options.iniSave; }
+
+bool zmFindIniCandidates(std::vector<wxFileName>& files) {
+  files.clear();
+  zmGetMatchingFileNames(wxFileName::DirName("."), "*.ini", files);
+  if (files.empty()) {
+    wxLogError("No files matching \"*.ini\" for -selectini");
+    return false;
+  }
+  return true;
+}
+
+wxString zmIniCandidateLabel(const wxFileName& file) { return file.GetName(); }
+
+void zmChooseIniFile(zmCmdLineOptions& options, const wxFileName& chosen) {
+  options.iniFile = zmGetAbsolutePath(chosen.GetFullPath());
+}

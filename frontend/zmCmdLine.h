@@ -1,0 +1,119 @@
+// The command line: flag objects, the parser with response files ("@file"),
+// splitting a line into atoms, and the options the program takes.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+// A flag's name is matched without the leading "-" and without regard to
+// case; Handle gets exactly ArgCount() arguments and returns false when the
+// command line is invalid.
+class zmCmdLineFlag {
+ public:
+  zmCmdLineFlag(const wxString& name, int argCount) : m_name(name), m_argCount(argCount) {}
+  virtual ~zmCmdLineFlag() = default;
+  const wxString& Name() const { return m_name; }
+  int ArgCount() const { return m_argCount; }
+  virtual bool Handle(const std::vector<wxString>& args) = 0;
+
+ private:
+  wxString m_name;
+  int m_argCount;
+};
+
+// No argument: stores a fixed value.
+class zmSwitchFlag : public zmCmdLineFlag {
+ public:
+  zmSwitchFlag(const wxString& name, bool& target, bool value);
+  bool Handle(const std::vector<wxString>& args) override;
+
+ private:
+  bool& m_target;
+  bool m_value;
+};
+
+// One argument, stored as it is. The target takes the default at once.
+class zmStringFlag : public zmCmdLineFlag {
+ public:
+  zmStringFlag(const wxString& name, wxString& target, const wxString& defaultValue = wxString());
+  bool Handle(const std::vector<wxString>& args) override;
+
+ private:
+  wxString& m_target;
+};
+
+// One argument: yes/on/true or no/off/false, exactly so spelled.
+class zmStateFlag : public zmCmdLineFlag {
+ public:
+  zmStateFlag(const wxString& name, bool& target, bool defaultValue = false);
+  bool Handle(const std::vector<wxString>& args) override;
+
+ private:
+  bool& m_target;
+};
+
+// One argument, appended to a list; the flag may be given any number of times.
+class zmStringListFlag : public zmCmdLineFlag {
+ public:
+  zmStringListFlag(const wxString& name, std::vector<wxString>& target);
+  bool Handle(const std::vector<wxString>& args) override;
+
+ private:
+  wxString m_value;
+  zmStringFlag m_inner;
+  std::vector<wxString>& m_target;
+};
+
+using zmCmdLineFlags = std::vector<std::unique_ptr<zmCmdLineFlag>>;
+
+// Response files may name further response files down to this depth; deeper
+// nesting (a file that names itself, directly or through others) is an error.
+constexpr int zmMaxResponseFileDepth = 16;
+
+// Parses the atoms against the flags (in declaration order). Unknown flags
+// and stray atoms are warned about and skipped; a missing flag argument, a
+// flag that rejects its argument or an unreadable response file is an error
+// and returns false.
+bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags);
+
+// Appends the atoms of a response file, line by line. False when the file
+// cannot be opened or reading stops before its end.
+bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms);
+
+// Splits one line at any of the separator characters. With quotes on, double
+// quotes group separators into an atom and are themselves dropped (unless
+// the separators include the double quote).
+void zmSplitArgs(const wxString& text, const wxString& separators, std::vector<wxString>& atoms, bool quotes);
+
+// What the program's command line sets.
+struct zmCmdLineOptions {
+  bool selectIni = false;                  // -selectini: choose the INI file from a list
+  wxString iniFile;                        // -inifile FILE
+  bool autoboot = false;                   // -autoboot: boot the disc in drive 0
+  std::vector<wxString> iniOverrides;      // -inioverride FILE, any number, in order
+  bool iniSave = false;                    // -inisave yes|no
+  bool verbose = false;                    // -verbose yes|no
+  std::array<wxString, 4> mounts;          // -mount0 .. -mount3 FILE
+};
+
+// The flag table on the options, in declaration order.
+zmCmdLineFlags zmMakeCmdLineFlags(zmCmdLineOptions& options);
+// Declares the flags, parses the arguments (without the program name).
+bool zmParseCommandLine(const std::vector<wxString>& args, zmCmdLineOptions& options);
+
+// The INI file to load and save: "./vorn.ini" unless one was given.
+wxString zmIniFileToUse(const zmCmdLineOptions& options);
+// Saving at exit is off when override files are given without -inisave yes.
+bool zmIniNoSave(const zmCmdLineOptions& options);
+
+// The candidates of -selectini: the "*.ini" files of the current directory,
+// in the order found. Logs the error and returns false when there are none.
+bool zmFindIniCandidates(std::vector<wxFileName>& files);
+// The label a candidate has in the list: its name without directory and extension.
+wxString zmIniCandidateLabel(const wxFileName& file);
+// The chosen candidate replaces any -inifile value.
+void zmChooseIniFile(zmCmdLineOptions& options, const wxFileName& chosen);

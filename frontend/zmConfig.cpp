@@ -1,0 +1,369 @@
+// The configuration record: reading each section from an INI file, writing
+// it back, and saving at exit with retries and a temporary-file fallback.
+#include "frontend/zmConfig.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <wx/confbase.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "frontend/zmConfigFile.h"
+#include "frontend/zmFileHelpers.h"
+
+const char* const zmKeymapDialogRectKey = "/KeymapDialog/DialogRect";
+
+namespace {
+
+// The disc interfaces that can have a filing system ROM, in reading order.
+const char* const discInterfaceNames[] = {"none", "acorn1770", "opus1770", "watford1770", "chal256", "chal512"};
+
+constexpr int saveAttempts = 10;
+constexpr int saveRetryMs = 10;
+
+// A whole decimal number in 32 bits, with optional sign and surrounding blanks.
+bool ParseInt32(const wxString& text, int32_t& value) {
+  const std::string s = text.Strip(wxString::both).ToStdString();
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(s.c_str(), &end, 10);
+  if (end == s.c_str() || *end != '\0' || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
+    return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+// Integers and booleans: a missing key leaves the value; a value that is not
+// a 32-bit number is reported and left too.
+bool ReadInt(wxConfigBase& config, const wxString& key, int32_t& value) {
+  wxString text;
+  if (!config.Read(key, &text)) return false;
+  if (ParseInt32(text, value)) return true;
+  wxLogWarning("%s: \"%s\" is not a number; ignored", key, text);
+  return false;
+}
+
+void ReadBool(wxConfigBase& config, const wxString& key, bool& value) {
+  int32_t number = 0;
+  if (ReadInt(config, key, number)) value = number != 0;
+}
+
+void ReadString(wxConfigBase& config, const wxString& key, wxString& value) { config.Read(key, &value); }
+
+void WriteInt(wxConfigBase& config, const wxString& key, int32_t value) {
+  config.Write(key, static_cast<long>(value));
+}
+
+void WriteBool(wxConfigBase& config, const wxString& key, bool value) { config.Write(key, value ? 1L : 0L); }
+
+wxString SlotKey(int slot) { return wxString::Format("/Roms/%d", slot); }
+
+// The output takes 8 or 16 bits per sample; any other stored value becomes
+// the nearer of the two.
+void ValidateSampleBits(int32_t& bits) {
+  if (bits == 8 || bits == 16) return;
+  const int32_t old = bits;
+  bits = bits <= 12 ? 8 : 16;
+  wxLogWarning("%s: invalid value %s, set to %s", "Sound/Bits", wxString::Format("%d", old),
+               wxString::Format("%d", bits));
+}
+
+}  // namespace
+
+void ValidateConfigValue(const wxString& name, int32_t& value, int32_t min, int32_t max) {
+  const int32_t old = value;
+  if (value < min)
+    value = min;
+  else if (max > min && value > max)
+    value = max;
+  if (value != old)
+    wxLogWarning("%s: invalid value %s, set to %s", name, wxString::Format("%d", old),
+                 wxString::Format("%d", value));
+}
+
+int32_t ParseScanlinesMode(const wxString& text) {
+  if (text.CmpNoCase("single") == 0) return 0;
+  if (text.CmpNoCase("interlace") == 0) return 1;
+  if (text.CmpNoCase("double") == 0) return 2;
+  wxLogWarning("Unknown scanlines mode \"%s\" -- using single", text);
+  return 0;
+}
+
+wxString FormatScanlinesMode(int32_t mode) {
+  if (mode == 1) return "interlace";
+  if (mode == 2) return "double";
+  return "single";
+}
+
+void ReadRect(wxConfigBase& config, const wxString& key, zmRect& rect) {
+  zmRect read;
+  if (ReadInt(config, key + "/x", read.x) && ReadInt(config, key + "/y", read.y) &&
+      ReadInt(config, key + "/width", read.width) && ReadInt(config, key + "/height", read.height))
+    rect = read;
+  else
+    rect = zmRect();
+}
+
+void WriteRect(wxConfigBase& config, const wxString& key, const zmRect& rect) {
+  WriteInt(config, key + "/x", rect.x);
+  WriteInt(config, key + "/y", rect.y);
+  WriteInt(config, key + "/width", rect.width);
+  WriteInt(config, key + "/height", rect.height);
+}
+
+// ROMs ---------------------------------------------------------------------
+
+void zmRomsConfig::Read(wxConfigBase& config) {
+  ReadString(config, "/Roms/Os", osPath);
+  for (int i = 0; i < zmRomSlotCount; ++i) {
+    zmRomSlot& slot = slots[i];
+    slot.ram = false;
+    wxString value;
+    if (!config.Read(SlotKey(i), &value)) continue;
+    // A trailing ",ram" (any case) marks a RAM bank. Only that suffix is
+    // taken off, so a path that itself holds a comma is kept whole.
+    const size_t comma = value.rfind(',');
+    if (comma != wxString::npos && value.substr(comma).CmpNoCase(",ram") == 0) {
+      slot.ram = true;
+      value.erase(comma);
+    }
+    slot.path = value;
+  }
+  ReadRect(config, "/Roms/DialogRect", dialogRect);
+  fsSlot = -1;
+  ReadInt(config, "/Roms/FsSlot", fsSlot);
+  if (fsSlot >= zmRomSlotCount) fsSlot = -1;
+  fsRoms.clear();
+  for (const char* name : discInterfaceNames) {
+    wxString path;
+    config.Read(wxString("/Roms/fs_rom_") + name, &path);
+    if (!path.empty()) fsRoms[name] = path;
+  }
+}
+
+void zmRomsConfig::Write(wxConfigBase& config) const {
+  config.Write("/Roms/Os", zmGetRelativePath(osPath, "."));
+  for (int i = 0; i < zmRomSlotCount; ++i) {
+    wxString value = zmGetRelativePath(slots[i].path, ".");
+    if (slots[i].ram) value += ",ram";
+    config.Write(SlotKey(i), value);
+  }
+  WriteRect(config, "/Roms/DialogRect", dialogRect);
+  WriteInt(config, "/Roms/FsSlot", fsSlot);
+  for (const auto& [name, path] : fsRoms)
+    if (!path.empty()) config.Write("/Roms/fs_rom_" + name, zmGetRelativePath(path, "."));
+}
+
+// Sound --------------------------------------------------------------------
+
+void zmSoundConfig::Read(wxConfigBase& config) {
+  ReadBool(config, "/Sound/Enabled", enabled);
+  ReadInt(config, "/Sound/Hz", hz);
+  ReadInt(config, "/Sound/Bits", bits);
+  ReadBool(config, "/Sound/Stereo", stereo);
+  ReadInt(config, "/Sound/LenFrames", lenFrames);
+  for (int i = 0; i < zmSoundChannelCount; ++i) {
+    ReadBool(config, wxString::Format("/Sound/Stereo/%uLeft", i), left[i]);
+    ReadBool(config, wxString::Format("/Sound/Stereo/%uRight", i), right[i]);
+  }
+  ReadRect(config, "/Sound/DialogRect", dialogRect);
+  ReadInt(config, "/Sound/Volume", volume);
+  // The host sound output cannot take values outside these; a zero rate or
+  // length would leave it without a buffer to play.
+  ValidateConfigValue("Sound/Hz", hz, 8000, 192000);
+  ValidateSampleBits(bits);
+  ValidateConfigValue("Sound/LenFrames", lenFrames, 1, 50);
+  ValidateConfigValue("Sound/Volume", volume, 0, 100);
+}
+
+void zmSoundConfig::Write(wxConfigBase& config) const {
+  WriteBool(config, "/Sound/Enabled", enabled);
+  WriteInt(config, "/Sound/Hz", hz);
+  WriteInt(config, "/Sound/Bits", bits);
+  WriteBool(config, "/Sound/Stereo", stereo);
+  WriteInt(config, "/Sound/LenFrames", lenFrames);
+  for (int i = 0; i < zmSoundChannelCount; ++i) {
+    WriteBool(config, wxString::Format("/Sound/Stereo/%uLeft", i), left[i]);
+    WriteBool(config, wxString::Format("/Sound/Stereo/%uRight", i), right[i]);
+  }
+  WriteRect(config, "/Sound/DialogRect", dialogRect);
+  WriteInt(config, "/Sound/Volume", volume);
+}
+
+// Keyboard -----------------------------------------------------------------
+
+void zmKeyboardConfig::Read(wxConfigBase& config) {
+  wxString linksText;
+  if (config.Read("/Keyboard/Keylinks", &linksText)) ParseKeyboardLinks(linksText, links);
+  ReadKeymaps(config, keymaps);
+  if (keymaps.empty()) {
+    keymaps.push_back(GetDefaultKeymap());
+    wxLogWarning("No keymaps found -- adding default UK QWERTY\n");
+  }
+  ReadString(config, "/Keyboard/SelectedKeymap", selectedKeymap);
+  ReadRect(config, zmKeymapDialogRectKey, dialogRect);
+}
+
+void zmKeyboardConfig::Write(wxConfigBase& config) const {
+  config.Write("/Keyboard/Keylinks", FormatKeyboardLinks(links));
+  WriteKeymaps(config, keymaps);
+  config.Write("/Keyboard/SelectedKeymap", selectedKeymap);
+  WriteRect(config, zmKeymapDialogRectKey, dialogRect);
+}
+
+// Video --------------------------------------------------------------------
+
+void zmVideoConfig::Read(wxConfigBase& config) {
+  ReadInt(config, "/Video/Width", width);
+  ReadInt(config, "/Video/Height", height);
+  ReadInt(config, "/Video/FrameSkip", frameSkip);
+  ReadInt(config, "/Video/CleanupFrequency", cleanupFrequency);
+  ReadBool(config, "/Video/FullScreen", fullScreen);
+  ReadInt(config, "/Video/FullScreenRefreshRate", fullScreenRefreshRate);
+  ReadInt(config, "/Video/MonitorType", monitorType);
+  // Both modes start from the empty text: a missing key means single.
+  wxString mode;
+  ReadString(config, "/Video/FullScreenScanlinesMode", mode);
+  fullScreenScanlines = ParseScanlinesMode(mode);
+  mode.clear();
+  ReadString(config, "/Video/WindowedScanlinesMode", mode);
+  windowedScanlines = ParseScanlinesMode(mode);
+  ValidateConfigValue("Video/Width", width, 640, 800);
+  ValidateConfigValue("Video/Height", height, 256, 312);
+  ValidateConfigValue("Video/FrameSkip", frameSkip, 1, 50);
+  ValidateConfigValue("Video/CleanupFrequency", cleanupFrequency, 1, -1);
+  ValidateConfigValue("Video/MonitorType", monitorType, 0, 3);
+}
+
+void zmVideoConfig::Write(wxConfigBase& config) const {
+  WriteInt(config, "/Video/Width", width);
+  WriteInt(config, "/Video/Height", height);
+  WriteInt(config, "/Video/FrameSkip", frameSkip);
+  WriteInt(config, "/Video/CleanupFrequency", cleanupFrequency);
+  WriteBool(config, "/Video/FullScreen", fullScreen);
+  config.Write("/Video/FullScreenScanlinesMode", FormatScanlinesMode(fullScreenScanlines));
+  config.Write("/Video/WindowedScanlinesMode", FormatScanlinesMode(windowedScanlines));
+  WriteInt(config, "/Video/FullScreenRefreshRate", fullScreenRefreshRate);
+  WriteInt(config, "/Video/MonitorType", monitorType);
+}
+
+// Misc ---------------------------------------------------------------------
+
+void zmMiscConfig::Read(wxConfigBase& config) {
+  ReadBool(config, "/Misc/LimitSpeed", limitSpeed);
+  ReadString(config, "/Misc/DiscInterface", discInterface);
+  ReadBool(config, "/Misc/ShowStatusBar", showStatusBar);
+  ReadBool(config, "/Misc/ShowMenu", showMenu);
+  ReadBool(config, "/Misc/FastForwardDiscAccess", fastForwardDiscAccess);
+  ReadString(config, "/Misc/Model", model);
+  ReadRect(config, "/Misc/WindowRect", windowRect);
+  ReadBool(config, "/Misc/WindowMaximized", windowMaximized);
+}
+
+void zmMiscConfig::Write(wxConfigBase& config) const {
+  WriteBool(config, "/Misc/LimitSpeed", limitSpeed);
+  config.Write("/Misc/DiscInterface", discInterface);
+  WriteBool(config, "/Misc/ShowStatusBar", showStatusBar);
+  WriteBool(config, "/Misc/ShowMenu", showMenu);
+  WriteBool(config, "/Misc/FastForwardDiscAccess", fastForwardDiscAccess);
+  config.Write("/Misc/Model", model);
+  WriteRect(config, "/Misc/WindowRect", windowRect);
+  WriteBool(config, "/Misc/WindowMaximized", windowMaximized);
+}
+
+// Quickstart ---------------------------------------------------------------
+
+void zmQuickstartConfig::Read(wxConfigBase& config) {
+  for (unsigned n = 0;; ++n) {
+    wxString value;
+    if (!config.Read(wxString::Format("/Quickstart/Dirs/%u", n), &value)) break;
+    const wxFileName dir = wxFileName::DirName(value);
+    // The root directory has no components but is a directory all the same.
+    if (dir.GetDirCount() == 0 && dir.GetName().empty() && !dir.IsAbsolute()) {
+      wxLogWarning("Ignoring invalid quickstart dir\n%s", value);
+      continue;
+    }
+    dirs.push_back(dir);
+  }
+  ReadRect(config, "/Quickstart/DialogRect", dialogRect);
+}
+
+void zmQuickstartConfig::Write(wxConfigBase& config) const {
+  config.DeleteGroup("/Quickstart/Dirs");
+  for (size_t n = 0; n < dirs.size(); ++n)
+    config.Write(wxString::Format("/Quickstart/Dirs/%u", static_cast<unsigned>(n)), dirs[n].GetFullPath());
+  WriteRect(config, "/Quickstart/DialogRect", dialogRect);
+}
+
+bool zmQuickstartConfig::operator==(const zmQuickstartConfig& other) const {
+  if (dialogRect != other.dialogRect || dirs.size() != other.dirs.size()) return false;
+  for (size_t i = 0; i < dirs.size(); ++i)
+    if (dirs[i].GetFullPath() != other.dirs[i].GetFullPath()) return false;
+  return true;
+}
+
+// The whole record ---------------------------------------------------------
+
+bool zmConfig::Load(const wxString& path) {
+  std::unique_ptr<zmConfigFile> file = zmOpenConfigFile(zmGetAbsolutePath(path));
+  wxConfigBase& config = file->Config();
+  config.SetExpandEnvVars(true);
+  roms.Read(config);
+  sound.Read(config);
+  keyboard.Read(config);
+  video.Read(config);
+  misc.Read(config);
+  quickstart.Read(config);
+  // Reading changed nothing, so closing writes nothing.
+  return file->IsReadable();
+}
+
+void zmConfig::SetIniFile(const wxString& path, bool noSaveFlag) {
+  iniPath = wxFileName(path).GetFullPath();
+  noSave = noSaveFlag;
+}
+
+void zmConfig::WriteAll(wxConfigBase& config) const {
+  roms.Write(config);
+  sound.Write(config);
+  keyboard.Write(config);
+  video.Write(config);
+  misc.Write(config);
+  quickstart.Write(config);
+}
+
+bool zmConfig::Save() {
+  if (noSave) return true;
+  int failures = 0;
+  {
+    std::unique_ptr<zmConfigFile> file = zmOpenConfigFile(iniPath);
+    WriteAll(file->Config());
+    failures = zmFlushWithRetries([&] { return file->Flush(); }, saveAttempts, [] { wxMilliSleep(saveRetryMs); });
+    file->Close();
+  }
+
+  if (failures >= 1 && failures < saveAttempts)
+    wxLogMessage("File saved OK despite warnings\nProbably Norton Anti Virus or Developer Studio...");
+
+  if (failures == saveAttempts) {
+    // Keep the settings somewhere: a new hidden file in the current directory.
+    const wxString tempName = wxFileName::CreateTempFileName("./.");
+    wxLogWarning("Saving cfg to tmp file \"%s\"\n", tempName);
+    if (!tempName.empty()) {
+      std::unique_ptr<zmConfigFile> temp = zmOpenConfigFile(tempName);
+      WriteAll(temp->Config());
+      if (temp->Flush())
+        wxLogWarning("Saved config successfully to tmp file.\n");
+      else
+        wxLogWarning("Failed to save config to tmp file.\n");
+      temp->Close();
+    }
+    wxLogWarning("Failed to save config file. Check details.");
+  }
+
+  wxLog::FlushActive();
+  return failures < saveAttempts;
+}

@@ -1,0 +1,55 @@
+// The INI file as one object: read whole when it is opened, kept in memory
+// as a wxFileConfig (which keeps unknown groups, entries and their order),
+// and written back whole when it is flushed. Writing goes through
+// zmSaveFile, so a failed flush leaves the file on disc as it was.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <wx/fileconf.h>
+#include <wx/string.h>
+
+class zmConfigFile {
+ public:
+  // Reads the file now. A missing file reads as empty. Lines the INI format
+  // cannot take are kept as they are and reported as warnings naming the file.
+  explicit zmConfigFile(const wxString& path);
+  // Closes the file (see Close).
+  ~zmConfigFile();
+  zmConfigFile(const zmConfigFile&) = delete;
+  zmConfigFile& operator=(const zmConfigFile&) = delete;
+
+  wxFileConfig& Config() { return *m_config; }
+  const wxString& Path() const { return m_path; }
+
+  // False when the file exists but could not be read (no permission, not a
+  // regular file, too large). Such a file is never written over, because
+  // what it holds is not known.
+  bool IsReadable() const { return m_readable; }
+
+  // Writes the settings to the file when they differ from what the file was
+  // last read with or written with. False when the file could not be written.
+  bool Flush();
+  // Flushes once more; later calls and flushes do nothing.
+  bool Close();
+
+ private:
+  std::vector<uint8_t> Serialise();
+
+  wxString m_path;
+  std::unique_ptr<wxFileConfig> m_config;
+  std::vector<uint8_t> m_onDisc;  // the text the file holds, as serialised
+  bool m_readable = true;
+  bool m_closed = false;
+};
+
+// Opens an INI file with environment-variable expansion on; the path is used
+// as given (relative paths are relative to the current directory).
+std::unique_ptr<zmConfigFile> zmOpenConfigFile(const wxString& path);
+
+// Calls flush until it succeeds or has failed `attempts` times, calling wait
+// between attempts. Returns the number of failures (0 to attempts).
+int zmFlushWithRetries(const std::function<bool()>& flush, int attempts, const std::function<void()>& wait);
