@@ -185,7 +185,9 @@ const Keymap& GetDefaultKeymap() {
 }
 
 bool IsStorableKeymapName(const wxString& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == wxString::npos;
+  // The INI format drops blanks at the ends of a group name when it reads it.
+  if (name.empty() || wxIsspace(name[0]) || wxIsspace(name.Last())) return false;
+  return name != "." && name != ".." && name.find('/') == wxString::npos;
 }
 
 void ReadKeymaps(wxConfigBase& config, std::vector<Keymap>& keymaps) {

@@ -46,8 +46,8 @@ wxString GetHostKeyList(const Keymap& keymap, uint8_t bbcCode);
 // The built-in UK QWERTY keymap "default", built once on first use.
 const Keymap& GetDefaultKeymap();
 
-// Whether a keymap name can be a group of the INI file: not empty, no path
-// separator, not "." or "..".
+// Whether a keymap name can be a group of the INI file: not empty, no blank
+// at either end, no path separator, not "." or "..".
 bool IsStorableKeymapName(const wxString& name);
 
 // Reads every subgroup of "/Keyboard" as a keymap and appends it to the list

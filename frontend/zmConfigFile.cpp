@@ -48,15 +48,24 @@ zmConfigFile::zmConfigFile(const wxString& path) : m_path(path) {
     wxLogWarning("%s: %u NUL bytes read as blanks", path, static_cast<unsigned>(nulCount));
   }
 
+  // The parser takes a repeated group header or an entry without a name for
+  // a programming error and asserts (a message box in the desktop program);
+  // for a hand-edited file they are only odd lines, kept as they are.
   ParserLog parserLog;
-  wxLog* previous = wxLog::SetActiveTarget(&parserLog);
+  wxLog* previousLog = wxLog::SetActiveTarget(&parserLog);
+  wxAssertHandler_t previousAssertHandler = wxSetAssertHandler(nullptr);
   {
     wxMemoryInputStream in(bytes.data(), bytes.size());
     m_config = std::make_unique<wxFileConfig>(in, IniEncoding());
   }
-  wxLog::SetActiveTarget(previous);
+  wxSetAssertHandler(previousAssertHandler);
+  wxLog::SetActiveTarget(previousLog);
   for (wxString message : parserLog.messages) {
+    // The parser names the file it was given, here none, and shows the end
+    // of a line as a NUL character.
     message.Replace("file '', ", "", false);
+    message.Replace("file '': ", "", false);
+    message.Replace(wxString(wxUniChar(0)), "end of line");
     wxLogWarning("%s: %s", path, message);
   }
 

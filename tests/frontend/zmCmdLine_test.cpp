@@ -1,0 +1,256 @@
+// The command line: flags, response files, line splitting and the choice of
+// the INI file.
+#include "frontend/zmCmdLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "wxTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vornTest::CurrentDir;
+using vornTest::LogCapture;
+using vornTest::ScratchDir;
+using vornTest::WriteText;
+
+using Atoms = std::vector<wxString>;
+
+TEST(SplitArgs, QuotesGroupSeparatorsAndVanish) {
+  struct Case {
+    const char* text;
+    Atoms atoms;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"   \t ", {}},
+      {"-mount0 a.ssd", {"-mount0", "a.ssd"}},
+      {"  lead\tand  trail  ", {"lead", "and", "trail"}},
+      {"ab\"c d\"e", {"abc de"}},
+      {"-mount0 \"my games/game.ssd\" -autoboot", {"-mount0", "my games/game.ssd", "-autoboot"}},
+      {"\"\"", {}},
+      {"a \"\" b", {"a", "b"}},
+      {"x\"\"y", {"xy"}},
+      {"\"open to the end", {"open to the end"}},
+      {"\"a\"\"b\"", {"ab"}},
+  };
+  for (const Case& c : cases) {
+    Atoms atoms = {"stale"};
+    zmSplitArgs(c.text, " \t\n", atoms, true);
+    EXPECT_EQ(atoms, c.atoms) << c.text;
+  }
+}
+
+TEST(SplitArgs, QuotesOffOrAmongTheSeparatorsAreCharacters) {
+  Atoms atoms;
+  zmSplitArgs("ab\"c d\"e", " ", atoms, false);
+  EXPECT_EQ(atoms, (Atoms{"ab\"c", "d\"e"}));
+  zmSplitArgs("a\"b c", " \"", atoms, true);
+  EXPECT_EQ(atoms, (Atoms{"a", "b", "c"}));
+}
+
+struct Parsed {
+  bool ok;
+  zmCmdLineOptions options;
+  std::vector<wxString> warnings;
+  std::vector<wxString> errors;
+};
+
+Parsed Parse(const Atoms& args) {
+  LogCapture log;
+  Parsed parsed{};
+  parsed.ok = zmParseCommandLine(args, parsed.options);
+  parsed.warnings = log.Texts(wxLOG_Warning);
+  parsed.errors = log.Texts(wxLOG_Error);
+  return parsed;
+}
+
+TEST(ParseArgs, FlagsSetTheirOptions) {
+  const Parsed p = Parse({"-selectini", "-INIFILE", "x.ini", "-AutoBoot", "-inioverride", "a.ini", "-inioverride",
+                          "b.ini", "-inisave", "on", "-verbose", "true", "-mount0", "-disc.ssd", "-mount3", "@d.ssd"});
+  ASSERT_TRUE(p.ok);
+  EXPECT_TRUE(p.warnings.empty());
+  EXPECT_TRUE(p.options.selectIni);
+  EXPECT_EQ(p.options.iniFile, "x.ini");
+  EXPECT_TRUE(p.options.autoboot);
+  EXPECT_EQ(p.options.iniOverrides, (Atoms{"a.ini", "b.ini"}));
+  EXPECT_TRUE(p.options.iniSave);
+  EXPECT_TRUE(p.options.verbose);
+  EXPECT_EQ(p.options.mounts, (std::array<wxString, 4>{"-disc.ssd", "", "", "@d.ssd"}));
+}
+
+TEST(ParseArgs, TheStateWordsAreExact) {
+  struct Case {
+    const char* word;
+    bool ok;
+    bool state;
+  };
+  const Case cases[] = {{"yes", true, true},   {"on", true, true},    {"true", true, true},
+                        {"no", true, false},   {"off", true, false},  {"false", true, false},
+                        {"YES", false, false}, {"1", false, false},   {"", false, false}};
+  for (const Case& c : cases) {
+    const Parsed p = Parse({"-verbose", "yes", "-inisave", c.word});
+    EXPECT_EQ(p.ok, c.ok) << c.word;
+    EXPECT_EQ(p.options.iniSave, c.state) << c.word;
+    const Atoms error = {"STATE must be \"yes\"/\"no\", \"on\"/\"off\" or \"true\"/\"false\".\n"};
+    EXPECT_EQ(p.errors, c.ok ? Atoms{} : error) << c.word;
+  }
+}
+
+TEST(ParseArgs, WarningsGoOnAndErrorsStop) {
+  struct Case {
+    Atoms args;
+    bool ok;
+    Atoms warnings;
+    Atoms errors;
+  };
+  const Case cases[] = {
+      {{}, true, {}, {}},
+      {{"-foo", "game.ssd", "-"}, true,
+       {"Ignoring unrecognised flag \"-foo\"\n", "Ignoring unexpected atom \"game.ssd\"\n",
+        "Ignoring unrecognised flag \"-\"\n"},
+       {}},
+      {{"-inifile"}, false, {}, {"flag \"-inifile\" requires 1 arguments\n"}},
+      {{"-autoboot", "-MOUNT2"}, false, {}, {"flag \"-MOUNT2\" requires 1 arguments\n"}},
+      {{"-verbose", "maybe", "-foo"}, false, {},
+       {"STATE must be \"yes\"/\"no\", \"on\"/\"off\" or \"true\"/\"false\".\n"}},
+      {{"@"}, false, {}, {"failed to read response file:\n\"\"\n"}},
+      {{"@no-such-file.txt"}, false, {}, {"failed to read response file:\n\"no-such-file.txt\"\n"}},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(c.args);
+    EXPECT_EQ(p.ok, c.ok) << ::testing::PrintToString(c.args.size());
+    EXPECT_EQ(p.warnings, c.warnings);
+    EXPECT_EQ(p.errors, c.errors);
+  }
+}
+
+TEST(ParseArgs, AFlagArgumentIsTakenWhateverItLooksLike) {
+  const Parsed p = Parse({"-inifile", "-verbose"});
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.options.iniFile, "-verbose");
+  EXPECT_FALSE(p.options.verbose);
+}
+
+TEST(ParseArgs, AnEmptyCommandLineUsesVornIniAndSaves) {
+  const Parsed p = Parse({});
+  ASSERT_TRUE(p.ok);
+  EXPECT_FALSE(p.options.selectIni);
+  EXPECT_FALSE(p.options.autoboot);
+  EXPECT_FALSE(p.options.verbose);
+  EXPECT_EQ(zmIniFileToUse(p.options), "./vorn.ini");
+  EXPECT_FALSE(zmIniNoSave(p.options));
+}
+
+TEST(ParseArgs, OverridesWithoutInisaveTurnSavingOff) {
+  struct Case {
+    Atoms args;
+    bool noSave;
+  };
+  const Case cases[] = {
+      {{"-inioverride", "a.ini", "-inioverride", "b.ini"}, true},
+      {{"-inioverride", "a.ini", "-inisave", "yes"}, false},
+      {{"-inioverride", "a.ini", "-inisave", "no"}, true},
+      {{"-inisave", "yes"}, false},
+      {{"-inisave", "no"}, false},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(zmIniNoSave(p.options), c.noSave) << c.args.size();
+  }
+}
+
+TEST(ResponseFiles, LinesBecomeAtomsParsedLikeTheCommandLine) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("args.txt", "-mount0 \"my games/game.ssd\" -autoboot\r\n\n  @more.txt\n-inioverride last.ini");
+  WriteText("more.txt", "-inifile\tother.ini\n-verbose yes\n");
+  const Parsed p = Parse({"-inioverride", "first.ini", "@args.txt", "-mount1", "b.ssd"});
+  ASSERT_TRUE(p.ok) << (p.errors.empty() ? "" : p.errors[0]);
+  EXPECT_EQ(p.options.mounts[0], "my games/game.ssd");
+  EXPECT_EQ(p.options.mounts[1], "b.ssd");
+  EXPECT_TRUE(p.options.autoboot);
+  EXPECT_EQ(p.options.iniFile, "other.ini");
+  EXPECT_TRUE(p.options.verbose);
+  EXPECT_EQ(p.options.iniOverrides, (Atoms{"first.ini", "last.ini"}));
+}
+
+TEST(ResponseFiles, EachFileIsParsedOnItsOwn) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("args.txt", "-autoboot -inifile");
+  const Parsed p = Parse({"@args.txt", "x.ini"});
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.errors, Atoms{"flag \"-inifile\" requires 1 arguments\n"});
+  EXPECT_TRUE(p.options.autoboot);
+}
+
+TEST(ResponseFiles, FilesThatNameThemselvesStopWithAnError) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("self.txt", "-autoboot @self.txt");
+  WriteText("ping.txt", "@pong.txt");
+  WriteText("pong.txt", "-verbose yes @ping.txt");
+  for (const char* start : {"@self.txt", "@ping.txt"}) {
+    const Parsed p = Parse({start});
+    EXPECT_FALSE(p.ok) << start;
+    ASSERT_EQ(p.errors.size(), 1u) << start;
+    EXPECT_TRUE(p.errors[0].StartsWith("response files nested more than 16 deep")) << p.errors[0];
+  }
+}
+
+TEST(ResponseFiles, NestingUpToTheBoundIsFine) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  for (int i = 1; i < zmMaxResponseFileDepth; ++i)
+    WriteText(wxString::Format("f%d.txt", i).ToStdString(), wxString::Format("@f%d.txt", i + 1).ToStdString());
+  WriteText(wxString::Format("f%d.txt", zmMaxResponseFileDepth).ToStdString(), "-autoboot");
+  const Parsed p = Parse({"@f1.txt"});
+  EXPECT_TRUE(p.ok);
+  EXPECT_TRUE(p.options.autoboot);
+}
+
+TEST(ResponseFiles, ReadingAppendsAndRejectsWhatIsNotAFile) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("args.txt", "a b\nc");
+  Atoms atoms = {"kept"};
+  EXPECT_TRUE(zmReadResponseFile("args.txt", atoms));
+  EXPECT_EQ(atoms, (Atoms{"kept", "a", "b", "c"}));
+  fs::create_directory("dir.txt");
+  EXPECT_FALSE(zmReadResponseFile("dir.txt", atoms));
+  EXPECT_FALSE(zmReadResponseFile("missing.txt", atoms));
+  EXPECT_FALSE(zmReadResponseFile("", atoms));
+  WriteText("empty.txt", "");
+  EXPECT_TRUE(zmReadResponseFile("empty.txt", atoms));
+  EXPECT_EQ(atoms.size(), 4u);
+}
+
+TEST(SelectIni, TheCandidatesAreTheIniFilesOfTheCurrentDirectory) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  {
+    LogCapture log;
+    std::vector<wxFileName> none;
+    EXPECT_FALSE(zmFindIniCandidates(none));
+    EXPECT_EQ(log.Texts(wxLOG_Error), (Atoms{"No files matching \"*.ini\" for -selectini"}));
+  }
+  WriteText("games.ini", "");
+  WriteText("notes.txt", "");
+  std::vector<wxFileName> files;
+  ASSERT_TRUE(zmFindIniCandidates(files));
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(zmIniCandidateLabel(files[0]), "games");
+
+  // The chosen file wins over -inifile.
+  Parsed p = Parse({"-selectini", "-inifile", "x.ini"});
+  ASSERT_TRUE(p.ok);
+  EXPECT_TRUE(p.options.selectIni);
+  zmChooseIniFile(p.options, files[0]);
+  EXPECT_EQ(zmIniFileToUse(p.options), wxString(fs::current_path().string()) + "/games.ini");
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The INI file object and bad INI input: nothing a file holds may crash the
+// reading or cost the user a setting.
+#include "frontend/zmConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "frontend/zmConfig.h"
+#include "wxTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vornTest::CurrentDir;
+using vornTest::LogCapture;
+using vornTest::ReadText;
+using vornTest::ScratchDir;
+using vornTest::WriteText;
+
+ino_t Inode(const fs::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_ino;
+}
+
+TEST(ConfigFileObject, ReadingAndClosingNeverWrites) {
+  ScratchDir dir;
+  const fs::path ini = dir.Path() / "vorn.ini";
+  const std::string text = "garbage\n  [Video]  \n Width = 700 \n\n; comment\n[Roms]\n0=a.rom\n";
+  WriteText(ini, text);
+  const ino_t before = Inode(ini);
+  {
+    LogCapture log;
+    zmConfig c;
+    ASSERT_TRUE(c.Load(ini.string()));
+  }
+  EXPECT_EQ(Inode(ini), before);
+  EXPECT_EQ(ReadText(ini), text);
+}
+
+TEST(ConfigFileObject, FlushWritesOnlyChangesAndCloseFlushesOnce) {
+  ScratchDir dir;
+  const fs::path ini = dir.Path() / "vorn.ini";
+  auto file = zmOpenConfigFile(ini.string());
+  ASSERT_TRUE(file->IsReadable());
+  EXPECT_TRUE(file->Flush());
+  EXPECT_FALSE(fs::exists(ini));  // nothing to write yet
+
+  file->Config().Write("/Misc/Model", "b+");
+  ASSERT_TRUE(file->Flush());
+  EXPECT_EQ(ReadText(ini), "[Misc]\nModel=b+\n");
+  const ino_t written = Inode(ini);
+  EXPECT_TRUE(file->Flush());
+  EXPECT_EQ(Inode(ini), written);
+
+  file->Config().Write("/Misc/Model", "b");
+  ASSERT_TRUE(file->Close());
+  EXPECT_EQ(ReadText(ini), "[Misc]\nModel=b\n");
+  file->Config().Write("/Misc/Model", "after close");
+  EXPECT_TRUE(file->Flush());
+  EXPECT_EQ(ReadText(ini), "[Misc]\nModel=b\n");
+}
+
+TEST(BadIni, GarbageLinesAreReportedKeptAndDoNotStopTheReading) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("vorn.ini",
+            "this is not an entry\n[Video]\nWidth=700\n[broken\n=no name\n[Video]x\nHeight=300\n[Misc]\nModel=b+\n");
+  LogCapture log;
+  zmConfig c;
+  ASSERT_TRUE(c.Load("vorn.ini"));
+  EXPECT_EQ(c.video.width, 700);
+  EXPECT_EQ(c.video.height, 300);
+  EXPECT_EQ(c.misc.model, "b+");
+  int aboutTheFile = 0;
+  for (const wxString& warning : log.Texts(wxLOG_Warning))
+    if (warning.StartsWith(fs::current_path().string() + "/vorn.ini: ")) ++aboutTheFile;
+  EXPECT_EQ(aboutTheFile, 3);
+  EXPECT_EQ(log.CountLevel(wxLOG_Error), 0);
+
+  c.SetIniFile("vorn.ini", false);
+  ASSERT_TRUE(c.Save());
+  const std::string text = ReadText("vorn.ini");
+  EXPECT_EQ(text.rfind("this is not an entry\n[Video]\nWidth=700\n", 0), 0u) << text;
+  EXPECT_NE(text.find("[broken\n"), std::string::npos);
+}
+
+TEST(BadIni, NumbersThatDoNotFitAreIgnoredWithAWarning) {
+  ScratchDir dir;
+  struct Case {
+    const char* line;  // in [Video]
+    int32_t width;
+    std::vector<const char*> warnings;
+  };
+  const Case cases[] = {
+      {"Width=99999999999999999999", 640, {"/Video/Width: \"99999999999999999999\" is not a number; ignored"}},
+      {"Width=2147483648", 640, {"/Video/Width: \"2147483648\" is not a number; ignored"}},
+      {"Width=-2147483648", 640, {"Video/Width: invalid value -2147483648, set to 640"}},
+      {"Width=-99999999999", 640, {"/Video/Width: \"-99999999999\" is not a number; ignored"}},
+      {"Width=7OO", 640, {"/Video/Width: \"7OO\" is not a number; ignored"}},
+      {"Width=", 640, {"/Video/Width: \"\" is not a number; ignored"}},
+      {"Width=0x300", 640, {"/Video/Width: \"0x300\" is not a number; ignored"}},
+      {"Width=   720   ", 720, {}},
+      {"Width=+720", 720, {}},
+  };
+  for (const Case& c : cases) {
+    WriteText(dir.Path() / "vorn.ini", std::string("[Keyboard/k]\nbbc_a=PC_A\n[Video]\nFrameSkip=1\n"
+                                                   "FullScreenScanlinesMode=single\nWindowedScanlinesMode=single\n") +
+                                           c.line + "\n");
+    LogCapture log;
+    zmConfig config;
+    config.Load(dir / "vorn.ini");
+    EXPECT_EQ(config.video.width, c.width) << c.line;
+    std::vector<wxString> expected(c.warnings.begin(), c.warnings.end());
+    EXPECT_EQ(log.Texts(wxLOG_Warning), expected) << c.line;
+  }
+}
+
+TEST(BadIni, BooleansAreNumbersTooAndAnyNonZeroIsTrue) {
+  ScratchDir dir;
+  WriteText(dir.Path() / "vorn.ini",
+            "[Misc]\nLimitSpeed=2\nShowStatusBar=0\nShowMenu=-1\nFastForwardDiscAccess=yes\n[Sound]\nEnabled=1\n");
+  LogCapture log;
+  zmConfig c;
+  c.Load(dir / "vorn.ini");
+  EXPECT_TRUE(c.misc.limitSpeed);
+  EXPECT_FALSE(c.misc.showStatusBar);
+  EXPECT_TRUE(c.misc.showMenu);
+  EXPECT_FALSE(c.misc.fastForwardDiscAccess);  // not a number: left as it was
+  EXPECT_TRUE(c.sound.enabled);
+  EXPECT_EQ(log.Count(wxLOG_Warning, "/Misc/FastForwardDiscAccess: \"yes\" is not a number; ignored"), 1);
+}
+
+TEST(BadIni, BinaryBytesAreCarriedThroughUnchanged) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  const std::string model = "b\xff\xfe\x01";
+  const std::string os = "roms/os\xe9.rom";  // a Latin-1 name, not UTF-8
+  WriteText("vorn.ini", "[Misc]\nModel=" + model + "\n[Roms]\nOs=" + os + "\n[Other]\nblob=\x80\x81\xc3\n");
+  LogCapture log;
+  zmConfig c;
+  ASSERT_TRUE(c.Load("vorn.ini"));
+  c.video.width = 800;  // a change, so that the file is rewritten
+  c.SetIniFile("vorn.ini", false);
+  ASSERT_TRUE(c.Save());
+  const std::string text = ReadText("vorn.ini");
+  EXPECT_NE(text.find("Model=" + model + "\n"), std::string::npos);
+  EXPECT_NE(text.find("Os=" + os + "\n"), std::string::npos);
+  EXPECT_NE(text.find("blob=\x80\x81\xc3\n"), std::string::npos);
+  EXPECT_NE(text.find("Width=800\n"), std::string::npos);
+}
+
+TEST(BadIni, NulBytesDoNotHideTheRestOfTheFile) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  std::string text = "[Misc]\nModel=b";
+  text += '\0';
+  text += "x\n[Video]\nWidth=700\n";
+  WriteText("vorn.ini", text);
+  LogCapture log;
+  zmConfig c;
+  ASSERT_TRUE(c.Load("vorn.ini"));
+  EXPECT_EQ(c.video.width, 700);
+  EXPECT_EQ(c.misc.model, "b x");
+  EXPECT_EQ(log.Count(wxLOG_Warning, fs::current_path().string() + "/vorn.ini: 1 NUL bytes read as blanks"), 1);
+}
+
+TEST(BadIni, BlanksQuotesAndBackslashesRoundTrip) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  const wxString values[] = {"  two leading blanks", "trailing blanks  ", "a\"quote", "\"quoted\"",
+                             "back\\slash",          "\\",                "  ",         "semi;colon # hash",
+                             "x=y [group]",          "tab\there"};
+  for (const wxString& value : values) {
+    zmConfig c;
+    c.misc.model = value;
+    c.misc.discInterface = value;
+    c.roms.osPath = value;
+    c.keyboard.selectedKeymap = value;
+    c.SetIniFile("vorn.ini", false);
+    ASSERT_TRUE(c.Save()) << value;
+    zmConfig back;
+    LogCapture log;
+    ASSERT_TRUE(back.Load("vorn.ini"));
+    EXPECT_EQ(back.misc.model, value);
+    EXPECT_EQ(back.misc.discInterface, value);
+    EXPECT_EQ(back.roms.osPath, value);
+    EXPECT_EQ(back.keyboard.selectedKeymap, value);
+    fs::remove("vorn.ini");
+  }
+}
+
+TEST(BadIni, BlanksAroundAHandWrittenValueAreDropped) {
+  ScratchDir dir;
+  WriteText(dir.Path() / "vorn.ini", "[Roms]\nOs=    roms/os.rom\n  1  =  b.rom\n[Misc]\nModel=\"  b\"\n");
+  LogCapture log;
+  zmConfig c;
+  c.Load(dir / "vorn.ini");
+  EXPECT_EQ(c.roms.osPath, "roms/os.rom");
+  EXPECT_EQ(c.roms.slots[1].path, "b.rom");
+  EXPECT_EQ(c.misc.model, "  b");  // quotes keep them
+}
+
+TEST(BadIni, AnUnreadableIniFileIsNeverWrittenOver) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  fs::create_directory("vorn.ini");
+  LogCapture log;
+  zmConfig c;
+  EXPECT_FALSE(c.Load("vorn.ini"));
+  EXPECT_EQ(c.video.width, 640);
+  EXPECT_EQ(log.Count(wxLOG_Warning,
+                      "Cannot read the INI file \"" + fs::current_path().string() + "/vorn.ini\"; it will not be written"),
+            1);
+  c.SetIniFile("vorn.ini", false);
+  EXPECT_FALSE(c.Save());
+  EXPECT_TRUE(fs::is_directory("vorn.ini"));
+  EXPECT_EQ(log.Count(wxLOG_Warning, "Failed to save config file. Check details."), 1);
+}
+
+TEST(BadIni, AFileWithoutReadPermissionIsNotLost) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which read permissions do not restrict";
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("vorn.ini", "[Video]\nWidth=700\n");
+  fs::permissions("vorn.ini", static_cast<fs::perms>(0200));
+  LogCapture log;
+  zmConfig c;
+  EXPECT_FALSE(c.Load("vorn.ini"));
+  c.SetIniFile("vorn.ini", false);
+  EXPECT_FALSE(c.Save());
+  fs::permissions("vorn.ini", static_cast<fs::perms>(0600));
+  EXPECT_EQ(ReadText("vorn.ini"), "[Video]\nWidth=700\n");
+}
+
+}  // namespace
