@@ -1,0 +1,57 @@
+// The run slice, frame completion and loop deadlines.
+#include "machine/bbcEmulationLoop.h"
+
+#include <cstring>
+
+#include "cpu6502/bbcCpu.h"
+#include "machine/bbcMachine.h"
+#include "machine/bbcState.h"
+#include "machine/bbcVideo.h"
+
+void bbcEmulationLoop::RunSlice() {
+  inSliceMark = false;
+  bbcCpu* cpu = bbcMachine::currentModel;
+  if (cpu) {
+    do {
+      cpu->Run();
+      // A far default that the devices pull back to their next events.
+      bbcRunTarget += kFarTarget;
+      bbcMachine::Sync();
+      if (bbcCycles - nextSoundFeed > 0) {
+        client_.UpdateSound();
+        nextSoundFeed = bbcCycles + kSoundFeedCycles;
+      }
+      if (bbcFrameComplete) CompleteFrame();
+      if (bbcCycles - nextInputPoll > 0) {
+        client_.PollInput();
+        nextInputPoll = bbcCycles + kInputPollCycles;
+      }
+    } while (!(bbcCycles - sliceEnd > 0));
+  }
+  inSliceMark = true;
+}
+
+void bbcEmulationLoop::CompleteFrame() {
+  if (screenshotCountdown == 1) client_.SaveScreenshot();
+
+  const uint32_t divisor = fastForward ? 50u : uint32_t(frameSkip < 1 ? 1 : frameSkip);
+  if (frameCounter % divisor == 0) {
+    bbcVideo::SetPixelBase(client_.IsFullScreen() ? 128 : 0);
+    client_.Present(bbcVideo::FrameBuffer(), bbcVideo::FrameWidth(), bbcVideo::FrameHeight(),
+                    bbcVideo::FrameWidth());
+  }
+  bbcFrameComplete = false;
+
+  // Scanlines the renderer no longer reaches would keep stale pixels.
+  const uint32_t cleanup = uint32_t(cleanupFrequency < 1 ? 1 : cleanupFrequency);
+  if (screenshotCountdown > 0 || frameCounter % cleanup == 0) std::memset(bbcVideo::FrameBuffer(), 0, bbcVideo::FrameBufferBytes());
+  if (screenshotCountdown > 0) --screenshotCountdown;
+  ++frameCounter;
+}
+
+void bbcEmulationLoop::ResetTiming() {
+  frameCounter = 0;
+  sliceEnd = nextSoundFeed = nextInputPoll = bbcCycles;
+}
+
+void bbcEmulationLoop::ScheduleNextSlice() { sliceEnd = bbcCycles + kSliceCycles; }

@@ -1,0 +1,168 @@
+// vorn-headless with the real OS 1.20 and BASIC II: a user's session of
+// booting, typing and drawing, checked against the saved frame, the RAM
+// and the VGM record. Skips, saying why, when the ROM images are absent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "testSupport.h"
+#include "tools/pngRead.h"
+#include "tools/runTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vornTest::Picture;
+using vornTest::RunTool;
+using vornTest::ShellQuote;
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path os = vornTest::RomsDir() / "os12.rom";
+    const fs::path basic = vornTest::RomsDir() / "basic2.rom";
+    if (!fs::exists(os) || !fs::exists(basic))
+      GTEST_SKIP() << "os12.rom and basic2.rom are needed in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+    dir = fs::temp_directory_path() / ("vorn-headless-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    machine = " --os " + ShellQuote(os.string()) + " --rom 15=" + ShellQuote(basic.string());
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  vornTest::ToolResult Run(const std::string& args) {
+    return RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + machine + " " + args);
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  // The 40 x 25 characters of the mode 7 screen at &7C00 in a RAM dump.
+  static std::string TeletextRow(const std::vector<uint8_t>& ram, int row) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += char(ram[0x7C00 + row * 40 + i] & 0x7F);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  // Horizontal extent [first, last] of lit pixels in the rows [y0, y1).
+  static std::pair<int, int> LitExtent(const Picture& p, int y0, int y1) {
+    int first = p.width, last = -1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.at(x, y)) first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+  }
+
+  // Bands of consecutive rows holding lit pixels: the text lines of the frame.
+  static std::vector<std::pair<int, int>> TextBands(const Picture& p) {
+    std::vector<std::pair<int, int>> bands;
+    int start = -1;
+    for (int y = 0; y <= p.height; ++y) {
+      bool lit = false;
+      for (int x = 0; y < p.height && x < p.width && !lit; ++x) lit = p.at(x, y) != 0;
+      if (lit && start < 0) start = y;
+      if (!lit && start >= 0) bands.push_back({start, y}), start = -1;
+    }
+    return bands;
+  }
+
+  fs::path dir;
+  std::string machine;
+};
+
+TEST_F(HeadlessTest, BootsToTheBasicPromptAndAnswersPrint) {
+  const auto r = Run("--frames 250 --type 'PRINT 2+2\\n' --png " + ShellQuote(Path("f.png")) +
+                     " --dump-ram " + ShellQuote(Path("ram.bin")));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("emulated MHz"), std::string::npos) << r.output;
+
+  auto ram = vornTest::ReadFile(Path("ram.bin"));
+  ASSERT_TRUE(ram);
+  ASSERT_EQ(ram->size(), 0x8000u);
+  EXPECT_EQ(TeletextRow(*ram, 1), "BBC Computer 32K");
+  EXPECT_EQ(TeletextRow(*ram, 3), "BASIC");
+  EXPECT_EQ(TeletextRow(*ram, 5), ">PRINT 2+2");
+  EXPECT_EQ(TeletextRow(*ram, 6), "         4");
+  EXPECT_EQ(TeletextRow(*ram, 7), ">");
+
+  // The frame shows those lines: white text on black, each line as wide as
+  // its characters, the answer in the tenth character cell.
+  Picture p;
+  ASSERT_TRUE(vornTest::ReadPng(Path("f.png"), &p));
+  EXPECT_EQ(p.width, 640);
+  for (uint8_t c : p.colours) ASSERT_TRUE(c == 0 || c == 7) << int(c);
+  const auto bands = TextBands(p);
+  ASSERT_EQ(bands.size(), 5u);  // the boot line, BASIC, the typed line, the answer, the prompt
+  const auto [bootFirst, bootLast] = LitExtent(p, bands[0].first, bands[0].second);
+  const double cell = (bootLast - bootFirst + 1) / 16.0;  // "BBC Computer 32K"
+  EXPECT_GT(cell, 8.0);
+  const auto [typedFirst, typedLast] = LitExtent(p, bands[2].first, bands[2].second);
+  EXPECT_NEAR((typedLast - typedFirst + 1) / cell, 10.0, 0.5);  // ">PRINT 2+2"
+  const auto [answerFirst, answerLast] = LitExtent(p, bands[3].first, bands[3].second);
+  EXPECT_NEAR((answerFirst - bootFirst) / cell, 9.0, 0.5);
+  EXPECT_LT(answerLast - answerFirst, cell);
+}
+
+TEST_F(HeadlessTest, Mode1DrawShowsTheLineInThePicture) {
+  const auto r = Run("--frames 300 --type 'MODE 1\\nDRAW 1279,1023\\n' --png " + ShellQuote(Path("f.png")));
+  ASSERT_EQ(r.status, 0) << r.output;
+  Picture p;
+  ASSERT_TRUE(vornTest::ReadPng(Path("f.png"), &p));
+  // The diagonal from the bottom-left corner to the top-right: in the lower
+  // half of the screen, away from the typed text, each lit row's pixels move
+  // right as the rows go up.
+  int rows = 0, previous = -1, rising = 0;
+  for (int y = p.height - 40; y > p.height / 2; --y) {
+    int sum = 0, n = 0;
+    for (int x = 0; x < p.width; ++x)
+      if (p.at(x, y)) sum += x, ++n;
+    if (!n) continue;
+    const int mean = sum / n;
+    if (previous >= 0 && mean >= previous) ++rising;
+    previous = mean;
+    ++rows;
+  }
+  EXPECT_GT(rows, 60);
+  EXPECT_GE(rising, rows - 2);
+}
+
+TEST_F(HeadlessTest, Vdu7BeepsInTheVgmRecord) {
+  const auto r = Run("--frames 250 --type 'VDU 7\\n' --vgm " + ShellQuote(Path("s.vgm")));
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto vgm = vornTest::ReadFile(Path("s.vgm"));
+  ASSERT_TRUE(vgm);
+  ASSERT_GE(vgm->size(), 67u);
+  EXPECT_EQ(std::string(vgm->begin(), vgm->begin() + 4), "Vgm ");
+  EXPECT_EQ(vgm->back(), 0x66);
+  // The bell sounds a tone: some write sets a tone channel's attenuation
+  // below 15 (a latch byte 1cc1vvvv with cc < 3).
+  bool loudTone = false;
+  for (size_t i = 0x40; i + 1 < vgm->size();) {
+    const uint8_t cmd = (*vgm)[i];
+    if (cmd == 0x50) {
+      const uint8_t v = (*vgm)[i + 1];
+      if ((v & 0x90) == 0x90 && ((v >> 5) & 3) != 3 && (v & 0x0F) != 0x0F) loudTone = true;
+      i += 2;
+    } else if (cmd == 0x61) {
+      i += 3;
+    } else {
+      break;
+    }
+  }
+  EXPECT_TRUE(loudTone);
+}
+
+TEST_F(HeadlessTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
+  const std::string tool = ShellQuote(vornTest::ToolPath("vorn-headless"));
+  for (const std::string args : {"--frames", "--frames -3", "--model c", "--rom 16=x.rom", "--rom 3",
+                                 "--bogus", "--os /nonexistent/os.rom", "--frames 2 --seconds 1",
+                                 "--type '\xc2\xa3'"}) {
+    const auto r = RunTool(tool + " " + args);
+    EXPECT_EQ(r.status, 2) << args << ": " << r.output;
+    EXPECT_NE(r.output.find("vorn-headless: "), std::string::npos) << args;
+  }
+}
+
+}  // namespace
