@@ -239,6 +239,19 @@ TEST_F(VideoTest, ScreenAddressesWrapAt8000ByTheScreenSize) {
   }
 }
 
+TEST_F(VideoTest, TheScreenIsReadFromTheSelectedScreenMemory) {
+  SetMode(kModes[0]);
+  SetTestPalette(1);
+  bbcMainRam[0x3000] = 0x00;
+  bbcShadowRam[0x3000] = 0xFF;  // the B+ shadow screen
+  bbcScreenMemory = bbcShadowRam;
+  RunFrames(2);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), TwoColour(1));
+  bbcScreenMemory = bbcMainRam;
+  RunFrames(1);
+  EXPECT_EQ(Pixel(0, bbcVideo::firstRowY), TwoColour(0));
+}
+
 TEST_F(VideoTest, HorizontalOffsetFollowsR2) {
   SetMode(kModes[0]);
   SetTestPalette(1);
@@ -393,24 +406,33 @@ TEST_F(VideoTest, CursorIsHiddenByR8AndByBlinkMode1) {
   }
 }
 
-TEST_F(VideoTest, CursorBlinkMode2ShowsSixteenFieldsAndHidesSixteen) {
-  SetMode(kModes[0]);
-  WriteCrtc(10, 0x47);
-  WriteCrtc(14, 0x06);
-  WriteCrtc(15, 0x00);
-  RunFrames(1);  // the first frame after reset started before the registers were set
-  std::string seen;
-  for (int f = 0; f < 64; ++f) {
-    RunFrames(1);
-    seen += Pixel(0, bbcVideo::firstRowY + 7) ? '#' : '.';
+// Blink mode 2 shows the cursor for 16 fields and hides it for 16; mode 3
+// does the same at half the rate; mode 0 never blinks.
+TEST_F(VideoTest, CursorBlinksAtTheRateR10Selects) {
+  for (const auto& [r10, half] : {std::pair<uint8_t, int>{0x47, 16}, {0x67, 32}, {0x07, 0}}) {
+    FreshMachine();
+    SetMode(kModes[0]);
+    WriteCrtc(10, r10);
+    WriteCrtc(14, 0x06);
+    WriteCrtc(15, 0x00);
+    RunFrames(1);  // the first frame after reset started before the registers were set
+    std::string seen;
+    for (int f = 0; f < 160; ++f) {
+      RunFrames(1);
+      seen += Pixel(0, bbcVideo::firstRowY + 7) ? '#' : '.';
+    }
+    if (half == 0) {
+      EXPECT_EQ(seen, std::string(160, '#'));
+      continue;
+    }
+    // From the first change on, runs of `half` fields alternate.
+    const size_t edge = seen.find_first_of(seen[0] == '#' ? '.' : '#');
+    ASSERT_LE(edge, size_t(half)) << seen;
+    const char first = seen[edge], other = first == '#' ? '.' : '#';
+    std::string expected;
+    while (expected.size() < seen.size() - edge) expected += std::string(half, first) + std::string(half, other);
+    EXPECT_EQ(seen.substr(edge), expected.substr(0, seen.size() - edge)) << std::hex << int(r10);
   }
-  // Find one change, then the pattern repeats every 32 fields, half and half.
-  const size_t edge = seen.find_first_of(seen[0] == '#' ? '.' : '#');
-  ASSERT_NE(edge, std::string::npos);
-  ASSERT_LE(edge, 16u);
-  for (size_t i = edge; i + 32 < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i + 32]) << i;
-  EXPECT_EQ(seen.substr(edge, 32), std::string(16, seen[edge]) + std::string(16, seen[edge] == '#' ? '.' : '#'))
-      << seen;
 }
 
 // ---- Frame buffer ----
