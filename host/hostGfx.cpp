@@ -1,22 +1,25 @@
-// Host display on wxWidgets. Windowed, each frame is converted through the
-// pixel tables of the native bitmap format into one of three rotating back
-// buffers (bitmaps), and the last finished one is drawn scaled to the display
-// window. Full screen, the frame's palette bytes are composed into the
-// centred 800 x 600 picture, converted with the pure colours and drawn scaled
-// to the toolkit's full-screen frame with the aspect kept.
+// Host display on wxWidgets with cairo, the toolkit's renderer on GTK.
+// Windowed, each frame is converted through the pixel tables of the window's
+// pixel format into one of three rotating back buffers (cairo image surfaces
+// in that format), and the last finished one is drawn scaled to the display
+// window with one nearest-pixel stretching copy. Full screen, the frame's
+// palette bytes are composed into the centred 800 x 600 picture, converted
+// with the pure colours and drawn scaled to the toolkit's full-screen frame
+// with the aspect kept.
 //
 // Differences from a palettised full-screen video mode: the screen keeps its
 // own mode (the toolkit has no mode switch), so the requested refresh rate is
-// only recorded; the 800 x 600 picture is scaled instead.
+// only recorded, and the 800 x 600 picture is scaled to the screen instead.
 #include "host/hostGfx.h"
 
-#include <wx/bitmap.h>
+#include <cairo.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/graphics.h>
-#include <wx/rawbmp.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+#include <X11/Xlib.h>
 
 #include <cstring>
 #include <vector>
@@ -36,9 +39,10 @@ struct HostGfxState {
   wxWindow* displayWindow = nullptr;
   HostColours colours;
   HostPixelFormat format;
+  cairo_format_t surfaceFormat = CAIRO_FORMAT_RGB24;
   HostPixelTables tables;      // the monitor palette, for windowed frames
   HostPixelTables pureTables;  // the pure colours, for the full-screen picture
-  wxBitmap backBuffers[kMaxBackBuffers];  // full screen: slot 0 holds the converted picture
+  cairo_surface_t* backBuffers[kMaxBackBuffers] = {};  // full screen: slot 0 holds the converted picture
   int backBufferCount = 0;
   int bufferWidth = 0, bufferHeight = 0;
   std::vector<uint8_t> fullScreenImage;  // 800 x 600 palette bytes
@@ -54,14 +58,21 @@ struct HostGfxState {
 // Flips at every full-screen present: which interlace field comes next.
 static bool interlaceField = false;
 
-// The bitmaps' pixel format: the byte order of the toolkit's native raw bitmap data.
-static HostPixelFormat NativePixelFormat() {
-  HostPixelFormat f;
-  f.depth = wxNativePixelFormat::BitsPerPixel;
-  f.redMask = 0xFFu << (8 * wxNativePixelFormat::RED);
-  f.greenMask = 0xFFu << (8 * wxNativePixelFormat::GREEN);
-  f.blueMask = 0xFFu << (8 * wxNativePixelFormat::BLUE);
-  return f;
+// The window's pixel format: a 16-bit 5-6-5 X visual gets 16-bit buffers,
+// everything else 32-bit pixels with 8-bit channels (a 24-bit X visual is
+// exactly that).
+static void ChoosePixelFormat(HostGfxState* state) {
+  state->format = {32, 0xFF0000, 0x00FF00, 0x0000FF};
+  state->surfaceFormat = CAIRO_FORMAT_RGB24;
+  wxDisplayInfo info = wxGetDisplayInfo();
+  if (info.type != wxDisplayX11 || !info.dpy) return;
+  auto* dpy = static_cast<Display*>(info.dpy);
+  Visual* visual = DefaultVisual(dpy, DefaultScreen(dpy));
+  if (DefaultDepth(dpy, DefaultScreen(dpy)) == 16 && visual->red_mask == 0xF800 && visual->green_mask == 0x07E0 &&
+      visual->blue_mask == 0x001F) {
+    state->format = {16, 0xF800, 0x07E0, 0x001F};
+    state->surfaceFormat = CAIRO_FORMAT_RGB16_565;
+  }
 }
 
 static void ComputePixelValues(HostGfxState* state) {
@@ -71,14 +82,19 @@ static void ComputePixelValues(HostGfxState* state) {
   HostGfx_ComputePixelTables(pure, state->format, &state->pureTables);
 }
 
-// Zero every byte of a bitmap: pixel value 0 is black in every table.
-static bool ClearBitmap(wxBitmap& bitmap) {
-  wxNativePixelData data(bitmap);
-  if (!data) return false;
-  auto* row = reinterpret_cast<uint8_t*>(data.GetPixels().m_ptr);
-  const int bytes = data.GetWidth() * wxNativePixelFormat::SizePixel;
-  for (int y = 0; y < data.GetHeight(); ++y) std::memset(row + static_cast<long>(y) * data.GetRowStride(), 0, bytes);
-  return true;
+// A surface of the window's format, cleared to pixel value 0 (black), or null.
+static cairo_surface_t* CreateSurface(const HostGfxState* state, int width, int height) {
+  if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(state->surfaceFormat, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  std::memset(cairo_image_surface_get_data(surface), 0,
+              static_cast<size_t>(cairo_image_surface_get_stride(surface)) * height);
+  cairo_surface_mark_dirty(surface);
+  return surface;
 }
 
 static void StopInternal(HostGfxState* state) {
@@ -87,10 +103,11 @@ static void StopInternal(HostGfxState* state) {
     state->frameIsFullScreen = false;
   }
   for (int i = 0; i < kMaxBackBuffers; ++i) {
-    if (state->backBuffers[i].IsOk())
-      HostTrace("HostGfx_StopInternal: Release: back_buffers[%u]=%p", static_cast<unsigned>(i),
-                static_cast<void*>(&state->backBuffers[i]));
-    state->backBuffers[i] = wxBitmap();
+    if (!state->backBuffers[i]) continue;
+    HostTrace("HostGfx_StopInternal: Release: back_buffers[%u]=%p", static_cast<unsigned>(i),
+              static_cast<void*>(state->backBuffers[i]));
+    cairo_surface_destroy(state->backBuffers[i]);
+    state->backBuffers[i] = nullptr;
   }
   state->backBufferCount = 0;
   state->bufferWidth = state->bufferHeight = 0;
@@ -106,14 +123,12 @@ static bool StartWindowedInternal(HostGfxState* state, int width, int height) {
   for (int i = 0; i < kMaxBackBuffers; ++i) {
     HostTrace("HostGfx_StartWindowedInternal: Create %ux%u back buffer %u/%u.", static_cast<unsigned>(width),
               static_cast<unsigned>(lines), static_cast<unsigned>(i + 1), static_cast<unsigned>(kMaxBackBuffers));
-    wxBitmap bitmap;
-    if (width >= 1 && lines >= 1 && width <= kMaxSurfaceSide && lines <= kMaxSurfaceSide)
-      bitmap.Create(width, lines, wxNativePixelFormat::BitsPerPixel);
-    if (!bitmap.IsOk() || !ClearBitmap(bitmap)) {
+    cairo_surface_t* surface = CreateSurface(state, width, lines);
+    if (!surface) {
       HostTrace("HostGfx_StartWindowedInternal:\tthis one failed");
       break;
     }
-    state->backBuffers[i] = bitmap;
+    state->backBuffers[i] = surface;
     state->backBufferCount = i + 1;
   }
   if (state->backBufferCount == 0)
@@ -134,9 +149,9 @@ static bool StartFullScreenInternal(HostGfxState* state) {
     return false;
   }
   state->frameIsFullScreen = true;
-  wxBitmap picture(kFullScreenWidth, kFullScreenHeight, wxNativePixelFormat::BitsPerPixel);
-  if (!picture.IsOk() || !ClearBitmap(picture)) {
-    HostTrace("HostGfx_StartFullScreenInternal: picture bitmap failed.");
+  cairo_surface_t* picture = CreateSurface(state, kFullScreenWidth, kFullScreenHeight);
+  if (!picture) {
+    HostTrace("HostGfx_StartFullScreenInternal: picture surface failed.");
     tlw->ShowFullScreen(false);
     state->frameIsFullScreen = false;
     return false;
@@ -149,10 +164,8 @@ static bool StartFullScreenInternal(HostGfxState* state) {
 
 static bool StartInternal(HostGfxState* state, int width, int height) {
   HostTrace("HostGfx_StartInternal: starting display.");
-  // The display object's equivalent: a realised display window and a pixel
-  // format with a conversion table.
-  if (!state->displayWindow || !state->displayWindow->GetHandle() ||
-      HostGfx_BytesPerPixel(state->format.depth) == 0) {
+  // The display object's equivalent: a realised display window.
+  if (!state->displayWindow || !state->displayWindow->GetHandle()) {
     HostTrace("HostGfx_StartInternal: no display window.");
     StopInternal(state);
     return false;
@@ -166,8 +179,8 @@ static bool StartInternal(HostGfxState* state, int width, int height) {
     return false;
   }
   if (state->backBufferCount > 0) {
-    state->bufferWidth = state->backBuffers[0].GetWidth();
-    state->bufferHeight = state->backBuffers[0].GetHeight();
+    state->bufferWidth = cairo_image_surface_get_width(state->backBuffers[0]);
+    state->bufferHeight = cairo_image_surface_get_height(state->backBuffers[0]);
     state->running = true;
     state->nextBuffer = 0;
     state->lastBuffer = state->backBufferCount - 1;
@@ -176,47 +189,70 @@ static bool StartInternal(HostGfxState* state, int width, int height) {
   return true;
 }
 
-// Draws bitmap scaled into rect of the DC, nearest pixel, as one stretching copy.
-static void DrawScaled(wxDC& dc, const wxBitmap& bitmap, const HostRect& rect) {
-  if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
-    const auto quality = gc->GetInterpolationQuality();
-    gc->SetInterpolationQuality(wxINTERPOLATION_NONE);
-    gc->DrawBitmap(bitmap, rect.x, rect.y, rect.width, rect.height);
-    gc->SetInterpolationQuality(quality);
-    return;
-  }
-  wxMemoryDC source(const_cast<wxBitmap&>(bitmap));
-  dc.StretchBlit(rect.x, rect.y, rect.width, rect.height, &source, 0, 0, bitmap.GetWidth(), bitmap.GetHeight());
+// Converts a frame into a surface; false when its memory cannot be had.
+static bool ConvertInto(cairo_surface_t* surface, const HostPixelTables& tables, int depth, const uint8_t* pixels,
+                        int width, int height, int stride, int scanlinesMode) {
+  cairo_surface_flush(surface);
+  uint8_t* data = cairo_image_surface_get_data(surface);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !data) return false;
+  HostGfx_ConvertFrame(tables, depth, pixels, width, height, stride, scanlinesMode, data,
+                       cairo_image_surface_get_stride(surface));
+  cairo_surface_mark_dirty(surface);
+  return true;
 }
 
-static void DrawFullScreen(HostGfxState* state, wxDC& dc, int clientWidth, int clientHeight) {
+// The cairo context of a DC of the display window, or null on another renderer.
+static cairo_t* CairoOf(wxDC& dc) {
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return nullptr;
+  return static_cast<cairo_t*>(gc->GetNativeContext());
+}
+
+// One stretching copy of the whole surface onto rect, nearest pixel.
+static void DrawScaled(cairo_t* cr, cairo_surface_t* surface, const HostRect& rect) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  cairo_save(cr);
+  cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+  cairo_clip(cr);
+  cairo_translate(cr, rect.x, rect.y);
+  cairo_scale(cr, static_cast<double>(rect.width) / width, static_cast<double>(rect.height) / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+static void DrawFullScreen(HostGfxState* state, cairo_t* cr, int clientWidth, int clientHeight) {
   HostRect r = HostGfx_FitRect(kFullScreenWidth, kFullScreenHeight, clientWidth, clientHeight);
-  dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(*wxBLACK_BRUSH);
   // Black bars beside or above and below the picture.
-  if (r.x > 0) {
-    dc.DrawRectangle(0, 0, r.x, clientHeight);
-    dc.DrawRectangle(r.x + r.width, 0, clientWidth - r.x - r.width, clientHeight);
-  }
-  if (r.y > 0) {
-    dc.DrawRectangle(0, 0, clientWidth, r.y);
-    dc.DrawRectangle(0, r.y + r.height, clientWidth, clientHeight - r.y - r.height);
-  }
-  dc.SetBrush(wxNullBrush);
-  DrawScaled(dc, state->backBuffers[0], r);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, 0, 0, clientWidth, clientHeight);
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  DrawScaled(cr, state->backBuffers[0], r);
 }
 
 void HostGfx_RedrawDC(HostGfxState* state, wxDC& dc) {
   if (!state || !state->running || state->backBufferCount == 0) return;
   const wxSize client = state->displayWindow->GetClientSize();
   if (client.GetWidth() < 1 || client.GetHeight() < 1) return;
-  if (state->fullScreen) {
-    DrawFullScreen(state, dc, client.GetWidth(), client.GetHeight());
+  cairo_t* cr = CairoOf(dc);
+  if (!cr) {
+    HostTrace("HostGfx_Redraw: the DC has no cairo context.");
     return;
   }
-  const wxBitmap& last = state->backBuffers[state->lastBuffer];
-  if (!last.IsOk()) return;
-  DrawScaled(dc, last, HostRect{0, 0, client.GetWidth(), client.GetHeight()});
+  if (state->fullScreen) {
+    DrawFullScreen(state, cr, client.GetWidth(), client.GetHeight());
+  } else if (cairo_surface_t* last = state->backBuffers[state->lastBuffer]) {
+    DrawScaled(cr, last, HostRect{0, 0, client.GetWidth(), client.GetHeight()});
+  }
+  cairo_surface_flush(cairo_get_target(cr));
 }
 
 void HostGfx_Redraw(HostGfxState* state) {
@@ -235,7 +271,7 @@ HostGfxState* HostGfx_Start(wxWindow* frameWindow, wxWindow* displayWindow) {
   auto* state = new HostGfxState;
   state->frameWindow = frameWindow;
   state->displayWindow = displayWindow;
-  state->format = NativePixelFormat();
+  ChoosePixelFormat(state);
   HostGfx_SetPureColours(state->colours);
   if (!StartInternal(state, -1, -1)) {
     HostTrace("HostGfx_Start: failed.");
@@ -272,34 +308,24 @@ void HostGfx_Present(HostGfxState* state, const uint8_t* pixels, int width, int 
     interlaceField = !interlaceField;
     HostGfx_ComposeFullScreen(state->fullScreenImage.data(), pixels, width, height, stride, state->scanlinesMode,
                               interlaceField);
-    {
-      wxNativePixelData data(state->backBuffers[0]);
-      if (!data) {
-        state->running = false;
-        return;
-      }
-      HostGfx_ConvertFrame(state->pureTables, state->format.depth, state->fullScreenImage.data(), kFullScreenWidth,
-                           kFullScreenHeight, kFullScreenWidth, 0, reinterpret_cast<uint8_t*>(data.GetPixels().m_ptr),
-                           data.GetRowStride());
+    if (!ConvertInto(state->backBuffers[0], state->pureTables, state->format.depth, state->fullScreenImage.data(),
+                     kFullScreenWidth, kFullScreenHeight, kFullScreenWidth, 0)) {
+      state->running = false;
+      return;
     }
     HostGfx_Redraw(state);
     return;
   }
 
-  {
-    wxNativePixelData data(state->backBuffers[state->nextBuffer]);
-    if (!data) {
-      state->running = false;
-      return;
-    }
-    HostGfx_ConvertFrame(state->tables, state->format.depth, pixels, width, height, stride, state->scanlinesMode,
-                         reinterpret_cast<uint8_t*>(data.GetPixels().m_ptr), data.GetRowStride());
+  if (!ConvertInto(state->backBuffers[state->nextBuffer], state->tables, state->format.depth, pixels, width, height,
+                   stride, state->scanlinesMode)) {
+    state->running = false;
+    return;
   }
   state->lastBuffer = (state->lastBuffer + 1) % state->backBufferCount;
   state->nextBuffer = (state->nextBuffer + 1) % state->backBufferCount;
   HostGfx_Redraw(state);
 }
-
 void HostGfx_SetPalette(HostGfxState* state, const HostColours colours) {
   if (!state) return;
   std::memcpy(state->colours, colours, sizeof(HostColours));
