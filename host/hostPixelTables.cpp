@@ -97,10 +97,17 @@ bool HostGfx_ConvertFrame(const HostPixelTables& tables, int depth, const uint8_
     case 32: line = Line32; pitch &= ~3; break;
     default: return false;
   }
-  const int lines = scanlinesMode == 2 ? height * 2 : height;
-  for (int j = 0; j < lines; ++j) {
-    const int source = scanlinesMode == 2 ? j / 2 : j;
-    line(tables, pixels + static_cast<long>(source) * stride, width, dst + static_cast<long>(j) * pitch);
+  const size_t lineBytes = static_cast<size_t>(width) * HostGfx_BytesPerPixel(depth);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* source = pixels + static_cast<long>(y) * stride;
+    if (scanlinesMode == 2) {
+      // Line 2y takes source line y, and line 2y + 1 is a copy of it.
+      uint8_t* out = dst + static_cast<long>(2 * y) * pitch;
+      line(tables, source, width, out);
+      std::memcpy(out + pitch, out, lineBytes);
+    } else {
+      line(tables, source, width, dst + static_cast<long>(y) * pitch);
+    }
   }
   return true;
 }
