@@ -23,6 +23,7 @@
 #include "machine/bbcSysVia.h"
 #include "machine/bbcVideo.h"
 #include "tools/bbcTyping.h"
+#include "tools/headlessDiscs.h"
 #include "tools/framePng.h"
 
 namespace {
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "  --vgm FILE              record the sound chip to a VGM file\n"
     "  --dump-ram FILE         write the 32 KB of main RAM (and B+ shadow RAM) at the end\n"
     "  --width W --height H    frame buffer size (default 640 x 272)\n";
+std::string Usage() { return std::string(kUsage) + kHeadlessDiscUsage; }
 
 constexpr size_t kMaxRomFileBytes = 16u * 1024 * 1024;
 
@@ -63,6 +65,7 @@ struct Options {
   std::string vgm;
   std::string dumpRam;
   int width = 640, height = 272;
+  HeadlessDiscOptions discs;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -100,12 +103,12 @@ Options ParseArgs(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Fail("option " + arg + " needs a value\n" + kUsage);
+      if (i + 1 >= argc) Fail("option " + arg + " needs a value\n" + Usage());
       return argv[++i];
     };
     long n = 0;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       std::exit(0);
     } else if (arg == "--model") {
       o.model = value();
@@ -157,8 +160,11 @@ Options ParseArgs(int argc, char** argv) {
     } else if (arg == "--height") {
       if (!ParseLong(value(), 1, 300, &n)) Fail("--height must be 1 to 300");
       o.height = int(n);
+    } else if (IsHeadlessDiscOption(arg)) {
+      std::string error;
+      if (!ParseHeadlessDiscOption(arg, value, o.discs, error)) Fail(error);
     } else {
-      Fail("unknown option '" + arg + "'\n" + kUsage);
+      Fail("unknown option '" + arg + "'\n" + Usage());
     }
   }
   if (framesGiven && secondsGiven) Fail("give --frames or --seconds, not both");
@@ -240,6 +246,8 @@ int main(int argc, char** argv) {
   if (!o.os.empty()) os = ReadRomFile(o.os);
   std::vector<std::vector<uint8_t>> roms;
   for (const RomArg& r : o.roms) roms.push_back(ReadRomFile(r.path));
+  HeadlessDiscs discs;
+  if (std::string error; !discs.Prepare(o.discs, error)) Fail(error);
 
   bbcMachine::Create();
   bbcOsRom.ram = false;
@@ -259,6 +267,7 @@ int main(int argc, char** argv) {
 
   const bool plus = o.model == "b+" || o.model == "B+";
   bbcMachine::SetModel(plus ? static_cast<bbcCpu*>(&bbcCpuBPlus::instance) : &bbcCpuB::instance);
+  discs.Install();
   bbcVideo::SetFrameBufferSize(o.width, o.height);
   bbcSound::SetSampleRate(44100);
   loop.frameSkip = 1;
@@ -305,6 +314,12 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  std::string saved, saveErrors;
+  if (!discs.SaveChanged(saved, saveErrors)) {
+    std::fprintf(stderr, "vorn-headless: %s", saveErrors.c_str());
+    status = 1;
+  }
+  std::fputs(saved.c_str(), stdout);
   if (!o.text.empty() && !client.TypingDone())
     std::fprintf(stderr, "vorn-headless: the run ended before all the text was typed\n");
 

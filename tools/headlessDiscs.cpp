@@ -1,0 +1,123 @@
+// The runner's disc options.
+#include "tools/headlessDiscs.h"
+
+#include <cctype>
+
+#include "machine/bbcDisc.h"
+#include "machine/bbcFdc.h"
+#include "machine/bbcKeyboard.h"
+
+const char* const kHeadlessDiscUsage =
+    "  --interface NAME        disc interface: none (default), acorn1770, opus1770, watford1770,\n"
+    "                          chal256, chal512\n"
+    "  --mount0 .. --mount3 FILE  disc image for that drive (ssd, bbc, img, dsd, sdd, ddd, adm, adl);\n"
+    "                          a double-sided image also fills the paired drive (0 with 2, 1 with 3)\n"
+    "  --autoboot              boot the disc in drive 0 (SHIFT held until the first sector is read)\n"
+    "  --save-discs            write changed disc images back to their files at the end\n";
+
+namespace {
+
+int MountDrive(const std::string& arg) {
+  if (arg.size() == 8 && arg.compare(0, 7, "--mount") == 0 && arg[7] >= '0' && arg[7] <= '3') return arg[7] - '0';
+  return -1;
+}
+
+std::string InterfaceList() {
+  std::string list = "none";
+  for (int i = 0; i < bbcFdc::InterfaceCount(); ++i) list += std::string(", ") + bbcFdc::Interfaces()[i]->identifier;
+  return list;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsHeadlessDiscOption(const std::string& arg) {
+  return arg == "--interface" || arg == "--autoboot" || arg == "--save-discs" || MountDrive(arg) >= 0;
+}
+
+bool ParseHeadlessDiscOption(const std::string& arg, const std::function<std::string()>& value,
+                             HeadlessDiscOptions& options, std::string& error) {
+  if (arg == "--autoboot") {
+    options.autoboot = true;
+  } else if (arg == "--save-discs") {
+    options.saveDiscs = true;
+  } else if (arg == "--interface") {
+    options.interfaceName = value();
+    if (!SameIgnoringCase(options.interfaceName, "none") && !bbcFdc::FindInterface(options.interfaceName.c_str())) {
+      error = "unknown disc interface '" + options.interfaceName + "' (use " + InterfaceList() + ")";
+      return false;
+    }
+  } else if (const int drive = MountDrive(arg); drive >= 0) {
+    if (!options.mounts[drive].empty()) {
+      error = arg + " is given twice";
+      return false;
+    }
+    options.mounts[drive] = value();
+    if (options.mounts[drive].empty()) {
+      error = arg + " names no file";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HeadlessDiscs::Prepare(const HeadlessDiscOptions& options, std::string& error) {
+  options_ = options;
+  interface_ = bbcFdc::FindInterface(options.interfaceName.c_str());
+  // Which mount fills each drive, so that two images never share one.
+  int filledBy[bbcDisc::slotCount] = {-1, -1, -1, -1};
+  for (int drive = 0; drive < bbcDisc::slotCount; ++drive) {
+    if (options.mounts[drive].empty()) continue;
+    if (filledBy[drive] >= 0) {
+      error = "--mount" + std::to_string(drive) + ": drive " + std::to_string(drive) +
+              " already holds the second side of the image of --mount" + std::to_string(filledBy[drive]);
+      return false;
+    }
+    zmMountedDisc disc;
+    std::string message;
+    if (!zmMountDisc(drive, options.mounts[drive], disc, message)) {
+      error = message.substr(0, message.find_last_not_of('\n') + 1);
+      return false;
+    }
+    const int count = disc.format.sides;  // side 0 in disc.drive, side 1 in its pair
+    for (int side = 0; side < count; ++side) {
+      const int filled = side ? disc.drive ^ 2 : disc.drive;
+      if (filledBy[filled] >= 0) {
+        error = "--mount" + std::to_string(drive) + ": the double-sided image also needs drive " +
+                std::to_string(filled) + ", which holds the image of --mount" + std::to_string(filledBy[filled]);
+        return false;
+      }
+      filledBy[filled] = drive;
+    }
+    mounted_.push_back(disc);
+  }
+  return true;
+}
+
+void HeadlessDiscs::Install() const {
+  bbcFdc::Install(interface_);
+  if (options_.autoboot) bbcKeyboard::autoboot = true;
+}
+
+bool HeadlessDiscs::SaveChanged(std::string& out, std::string& error) const {
+  if (!options_.saveDiscs) return true;
+  bool allSaved = true;
+  for (const zmMountedDisc& disc : mounted_) {
+    bool written = false;
+    std::string message;
+    if (!zmSaveDiscIfChanged(disc, written, message)) {
+      error += message;
+      allSaved = false;
+    } else if (written) {
+      out += "saved drive " + std::to_string(disc.drive) + " to " + disc.path + "\n";
+    }
+  }
+  return allSaved;
+}

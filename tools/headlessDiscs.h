@@ -1,0 +1,49 @@
+// The runner's disc options: which disc interface the machine has, the disc
+// image files in its four drives, booting the disc in drive 0 with SHIFT
+// held, and writing changed images back to their files at the end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/zmDiscMount.h"
+
+struct bbcFdcInterface;
+
+struct HeadlessDiscOptions {
+  std::string interfaceName = "none";
+  std::string mounts[4];
+  bool autoboot = false;
+  bool saveDiscs = false;
+};
+
+// The usage lines of the disc options.
+extern const char* const kHeadlessDiscUsage;
+
+// True when arg names a disc option.
+bool IsHeadlessDiscOption(const std::string& arg);
+// Takes one disc option, calling value() for its value; false with the
+// reason when the value is not usable.
+bool ParseHeadlessDiscOption(const std::string& arg, const std::function<std::string()>& value,
+                             HeadlessDiscOptions& options, std::string& error);
+
+class HeadlessDiscs {
+ public:
+  // Looks up the interface and loads the images into the drives, before the
+  // machine runs. False with the message when an interface is unknown or an
+  // image cannot be used.
+  bool Prepare(const HeadlessDiscOptions& options, std::string& error);
+  // After model setup: installs the interface and, for an autoboot, holds
+  // SHIFT until the filing system reads its first sector.
+  void Install() const;
+  // Writes every changed image back to its file (never an unchanged one),
+  // reporting each file written on `out`. False when any save failed; the
+  // reasons are in `error`.
+  bool SaveChanged(std::string& out, std::string& error) const;
+
+ private:
+  HeadlessDiscOptions options_;
+  const bbcFdcInterface* interface_ = nullptr;
+  std::vector<zmMountedDisc> mounted_;
+};
