@@ -8,6 +8,13 @@
 // Dummy reads of RAM and ROM are not performed (nothing could notice them);
 // their cycles are counted all the same. Dummy reads of an I/O address are
 // real, because reading a device register can clear its flags.
+//
+// A handler keeps the cycle count and the PC in a bbcCpuLive of its own, so
+// that they can stay in host registers: every byte stored through a page
+// pointer might otherwise alias them and force them back to memory. The
+// shared values are brought up to date before every call to the I/O bus
+// (devices read the cycle count and the stretch changes it) and at the end
+// of the instruction.
 #pragma once
 
 #include <cstdint>
@@ -18,101 +25,123 @@
 
 // Model B: data accesses use the plain page tables.
 struct bbcBusB {
-  static uint8_t* ReadPage(unsigned page) { return bbcReadPages[page]; }
-  static uint8_t* WritePage(unsigned page) { return bbcWritePages[page]; }
+  static uint8_t* ReadPage(unsigned page, uint16_t) { return bbcReadPages[page]; }
+  static uint8_t* WritePage(unsigned page, uint16_t) { return bbcWritePages[page]; }
 };
 
 // Model B+: the tables are those the selectors name for the page the PC is
 // in at the moment of the access (already past the operand bytes).
 struct bbcBusBPlus {
-  static uint8_t* ReadPage(unsigned page) { return bbcReadSelector[bbcRegs.pc >> 8][page]; }
-  static uint8_t* WritePage(unsigned page) { return bbcWriteSelector[bbcRegs.pc >> 8][page]; }
+  static uint8_t* ReadPage(unsigned page, uint16_t pc) { return bbcReadSelector[pc >> 8][page]; }
+  static uint8_t* WritePage(unsigned page, uint16_t pc) { return bbcWriteSelector[pc >> 8][page]; }
+};
+
+// The cycle count and the PC while an instruction runs.
+struct bbcCpuLive {
+  int32_t cycles;
+  uint16_t pc;
+
+  static bbcCpuLive Load() { return {bbcCycles, bbcRegs.pc}; }
+  void Publish() const {
+    bbcCycles = cycles;
+    bbcRegs.pc = pc;
+  }
 };
 
 namespace bbcBus {
 
 // A cycle with no access a device could observe.
-inline void Internal(int32_t count = 1) { bbcCycles += count; }
+inline void Internal(bbcCpuLive& live, int32_t count = 1) { live.cycles += count; }
 
-inline uint8_t Fetch() {
-  const uint16_t pc = bbcRegs.pc;
+inline uint8_t Fetch(bbcCpuLive& live) {
+  const uint16_t pc = live.pc;
   const uint8_t value = bbcReadPages[pc >> 8][pc & 0xFF];
-  bbcRegs.pc = uint16_t(pc + 1);
-  ++bbcCycles;
+  live.pc = uint16_t(pc + 1);
+  ++live.cycles;
   return value;
 }
 
-inline uint16_t FetchWord() {
-  const uint8_t low = Fetch();
-  return uint16_t(low | (Fetch() << 8));
+inline uint16_t FetchWord(bbcCpuLive& live) {
+  const uint8_t low = Fetch(live);
+  return uint16_t(low | (Fetch(live) << 8));
 }
 
-inline uint8_t ZeroPageRead(uint8_t address) {
+inline uint8_t ZeroPageRead(bbcCpuLive& live, uint8_t address) {
   const uint8_t value = bbcReadPages[0][address];
-  ++bbcCycles;
+  ++live.cycles;
   return value;
 }
 
-inline void ZeroPageWrite(uint8_t address, uint8_t value) {
+inline void ZeroPageWrite(bbcCpuLive& live, uint8_t address, uint8_t value) {
   bbcWritePages[0][address] = value;
-  ++bbcCycles;
+  ++live.cycles;
 }
 
 // S is decremented after a push and incremented before a pull; only its low
 // byte moves, so the stack wraps within page &01.
-inline void Push(uint8_t value) {
+inline void Push(bbcCpuLive& live, uint8_t value) {
   const uint8_t low = uint8_t(bbcRegs.s);
   bbcWritePages[1][low] = value;
   bbcRegs.s = uint16_t(0x100 | uint8_t(low - 1));
-  ++bbcCycles;
+  ++live.cycles;
 }
 
-inline uint8_t Pull() {
+inline uint8_t Pull(bbcCpuLive& live) {
   const uint8_t low = uint8_t(bbcRegs.s + 1);
   bbcRegs.s = uint16_t(0x100 | low);
   const uint8_t value = bbcReadPages[1][low];
-  ++bbcCycles;
+  ++live.cycles;
+  return value;
+}
+
+// An I/O bus access: the bus sees the shared state, then the stretch it
+// added is taken back.
+inline uint8_t IoRead(bbcCpuLive& live, uint16_t address) {
+  live.Publish();
+  const uint8_t value = bbcIo::Read(address);
+  live.cycles = bbcCycles + 1;
+  return value;
+}
+
+inline void IoWrite(bbcCpuLive& live, uint16_t address, uint8_t value) {
+  live.Publish();
+  bbcIo::Write(address, value);
+  live.cycles = bbcCycles + 1;
+}
+
+template <class Bus>
+inline uint8_t Read(bbcCpuLive& live, uint16_t address) {
+  if (bbcIo::IsIoPage(address)) return IoRead(live, address);
+  const uint8_t value = Bus::ReadPage(address >> 8, live.pc)[address & 0xFF];
+  ++live.cycles;
   return value;
 }
 
 template <class Bus>
-inline uint8_t Read(uint16_t address) {
-  uint8_t value;
-  if (bbcIo::IsIoPage(address)) {
-    value = bbcIo::Read(address);
-  } else {
-    value = Bus::ReadPage(address >> 8)[address & 0xFF];
-  }
-  ++bbcCycles;
-  return value;
-}
-
-template <class Bus>
-inline void Write(uint16_t address, uint8_t value) {
-  if (bbcIo::IsIoPage(address)) {
-    bbcIo::Write(address, value);
-  } else {
-    Bus::WritePage(address >> 8)[address & 0xFF] = value;
-  }
-  ++bbcCycles;
+inline void Write(bbcCpuLive& live, uint16_t address, uint8_t value) {
+  if (bbcIo::IsIoPage(address)) return IoWrite(live, address, value);
+  Bus::WritePage(address >> 8, live.pc)[address & 0xFF] = value;
+  ++live.cycles;
 }
 
 // The cycle on which the 6502 puts an address on the bus only to throw the
 // value away: performed when it is an I/O address, counted either way.
-inline void DummyRead(uint16_t address) {
-  if (bbcIo::IsIoPage(address)) bbcIo::Read(address);
-  ++bbcCycles;
+inline void DummyRead(bbcCpuLive& live, uint16_t address) {
+  if (bbcIo::IsIoPage(address)) {
+    IoRead(live, address);
+  } else {
+    ++live.cycles;
+  }
 }
 
 // The interrupt and reset vectors at &FFFA-&FFFF: page &FF holds the OS ROM
 // in every table, read as the model reads data.
 template <class Bus>
-inline uint16_t ReadVector(uint16_t address) {
-  const uint8_t* page = Bus::ReadPage(0xFF);
+inline uint16_t ReadVector(bbcCpuLive& live, uint16_t address) {
+  const uint8_t* page = Bus::ReadPage(0xFF, live.pc);
   const uint8_t low = page[address & 0xFF];
-  ++bbcCycles;
   const uint8_t high = page[(address + 1) & 0xFF];
-  ++bbcCycles;
+  live.cycles += 2;
   return uint16_t(low | (high << 8));
 }
 

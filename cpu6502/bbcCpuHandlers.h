@@ -32,8 +32,8 @@ using bbcAlu::SetNZ;
 // byte + 1, and when indexing crossed a page the stored value also replaces
 // the high byte of the address written.
 template <class Bus, Op op, Mode mode>
-inline void StoreWithHighByte() {
-  const bbcModes::Target t = bbcModes::Locate<mode, true>();
+inline void StoreWithHighByte(bbcCpuLive& live) {
+  const bbcModes::Target t = bbcModes::Locate<mode, true>(live);
   const uint8_t highPlusOne = uint8_t(t.baseHigh + 1);
   uint8_t value;
   if constexpr (op == Op::SHA) {
@@ -47,7 +47,7 @@ inline void StoreWithHighByte() {
     value = uint8_t(bbcRegs.x & highPlusOne);
   }
   const uint16_t address = t.crossed ? uint16_t((value << 8) | (t.address & 0xFF)) : t.address;
-  bbcBus::Write<Bus>(address, value);
+  bbcBus::Write<Bus>(live, address, value);
 }
 
 template <Op op>
@@ -57,97 +57,97 @@ constexpr bool IsStoreWithHighByte() {
 
 // Instructions that clear an I flag that was set end the masked run loop
 // (which does not look at interrupts) by pulling the run target back to now.
-inline void EndMaskedRunIfUnmasked(uint8_t oldP) {
-  if ((oldP & bbcFlagI) && !(bbcRegs.p & bbcFlagI)) bbcLowerRunTarget(bbcCycles);
+inline void EndMaskedRunIfUnmasked(const bbcCpuLive& live, uint8_t oldP) {
+  if ((oldP & bbcFlagI) && !(bbcRegs.p & bbcFlagI)) bbcLowerRunTarget(live.cycles);
 }
 
-inline void Branch(bool taken) {
-  const int8_t offset = int8_t(Fetch());
+inline void Branch(bbcCpuLive& live, bool taken) {
+  const int8_t offset = int8_t(Fetch(live));
   if (!taken) return;
-  Internal();
-  const uint16_t target = uint16_t(bbcRegs.pc + offset);
-  if ((target ^ bbcRegs.pc) & 0xFF00) Internal();
-  bbcRegs.pc = target;
+  Internal(live);
+  const uint16_t target = uint16_t(live.pc + offset);
+  if ((target ^ live.pc) & 0xFF00) Internal(live);
+  live.pc = target;
 }
 
 // Implied, accumulator, stack, jump and branch instructions.
 template <class Bus, Op op, Mode mode>
-inline void ExecuteOther() {
+inline void ExecuteOther(bbcCpuLive& live) {
   bbcRegisters& r = bbcRegs;
   uint8_t& p = r.p;
   if constexpr (mode == Mode::Rel) {
-    if constexpr (op == Op::BPL) Branch(!(p & bbcFlagN));
-    if constexpr (op == Op::BMI) Branch(p & bbcFlagN);
-    if constexpr (op == Op::BVC) Branch(!(p & bbcFlagV));
-    if constexpr (op == Op::BVS) Branch(p & bbcFlagV);
-    if constexpr (op == Op::BCC) Branch(!(p & bbcFlagC));
-    if constexpr (op == Op::BCS) Branch(p & bbcFlagC);
-    if constexpr (op == Op::BNE) Branch(!(p & bbcFlagZ));
-    if constexpr (op == Op::BEQ) Branch(p & bbcFlagZ);
+    if constexpr (op == Op::BPL) Branch(live, !(p & bbcFlagN));
+    if constexpr (op == Op::BMI) Branch(live, p & bbcFlagN);
+    if constexpr (op == Op::BVC) Branch(live, !(p & bbcFlagV));
+    if constexpr (op == Op::BVS) Branch(live, p & bbcFlagV);
+    if constexpr (op == Op::BCC) Branch(live, !(p & bbcFlagC));
+    if constexpr (op == Op::BCS) Branch(live, p & bbcFlagC);
+    if constexpr (op == Op::BNE) Branch(live, !(p & bbcFlagZ));
+    if constexpr (op == Op::BEQ) Branch(live, p & bbcFlagZ);
   } else if constexpr (op == Op::JMP && mode == Mode::Abs) {
-    r.pc = FetchWord();
+    live.pc = FetchWord(live);
   } else if constexpr (op == Op::JMP) {
     // The pointer's high byte comes from the same page: no carry is added.
-    const uint8_t low = Fetch();
-    const uint8_t high = Fetch();
-    const uint8_t targetLow = Read<Bus>(uint16_t((high << 8) | low));
-    const uint8_t targetHigh = Read<Bus>(uint16_t((high << 8) | uint8_t(low + 1)));
-    r.pc = uint16_t(targetLow | (targetHigh << 8));
+    const uint8_t low = Fetch(live);
+    const uint8_t high = Fetch(live);
+    const uint8_t targetLow = Read<Bus>(live, uint16_t((high << 8) | low));
+    const uint8_t targetHigh = Read<Bus>(live, uint16_t((high << 8) | uint8_t(low + 1)));
+    live.pc = uint16_t(targetLow | (targetHigh << 8));
   } else if constexpr (op == Op::JSR) {
-    const uint8_t low = Fetch();
-    Internal();
-    Push(uint8_t(r.pc >> 8));
-    Push(uint8_t(r.pc));
-    const uint8_t high = Fetch();
-    r.pc = uint16_t(low | (high << 8));
+    const uint8_t low = Fetch(live);
+    Internal(live);
+    Push(live, uint8_t(live.pc >> 8));
+    Push(live, uint8_t(live.pc));
+    const uint8_t high = Fetch(live);
+    live.pc = uint16_t(low | (high << 8));
   } else if constexpr (op == Op::RTS) {
-    Internal(2);
-    const uint8_t low = Pull();
-    const uint8_t high = Pull();
-    Internal();
-    r.pc = uint16_t((low | (high << 8)) + 1);
+    Internal(live, 2);
+    const uint8_t low = Pull(live);
+    const uint8_t high = Pull(live);
+    Internal(live);
+    live.pc = uint16_t((low | (high << 8)) + 1);
   } else if constexpr (op == Op::RTI) {
-    Internal(2);
+    Internal(live, 2);
     const uint8_t oldP = p;
-    p = Pull();
-    const uint8_t low = Pull();
-    const uint8_t high = Pull();
-    r.pc = uint16_t(low | (high << 8));
-    EndMaskedRunIfUnmasked(oldP);
+    p = Pull(live);
+    const uint8_t low = Pull(live);
+    const uint8_t high = Pull(live);
+    live.pc = uint16_t(low | (high << 8));
+    EndMaskedRunIfUnmasked(live, oldP);
   } else if constexpr (op == Op::BRK) {
-    r.pc = uint16_t(r.pc + 1);  // the byte after BRK is skipped
+    live.pc = uint16_t(live.pc + 1);  // the byte after BRK is skipped
     p |= bbcFlagB;
-    Internal();
-    Push(uint8_t(r.pc >> 8));
-    Push(uint8_t(r.pc));
-    Push(p);
-    r.pc = ReadVector<Bus>(0xFFFE);
+    Internal(live);
+    Push(live, uint8_t(live.pc >> 8));
+    Push(live, uint8_t(live.pc));
+    Push(live, p);
+    live.pc = ReadVector<Bus>(live, 0xFFFE);
     p |= bbcFlagI;
   } else if constexpr (op == Op::PHA) {
-    Internal();
-    Push(r.a);
+    Internal(live);
+    Push(live, r.a);
   } else if constexpr (op == Op::PHP) {
-    Internal();
-    Push(uint8_t(p | bbcFlagB | bbcFlag5));
+    Internal(live);
+    Push(live, uint8_t(p | bbcFlagB | bbcFlag5));
   } else if constexpr (op == Op::PLA) {
-    Internal(2);
-    SetNZ(r.a = Pull());
+    Internal(live, 2);
+    SetNZ(r.a = Pull(live));
   } else if constexpr (op == Op::PLP) {
-    Internal(2);
+    Internal(live, 2);
     const uint8_t oldP = p;
-    p = uint8_t(Pull() | bbcFlagB | bbcFlag5);
-    EndMaskedRunIfUnmasked(oldP);
+    p = uint8_t(Pull(live) | bbcFlagB | bbcFlag5);
+    EndMaskedRunIfUnmasked(live, oldP);
   } else if constexpr (op == Op::CLI) {
-    if (p & bbcFlagI) bbcLowerRunTarget(bbcCycles);  // the count right after the opcode fetch
+    if (p & bbcFlagI) bbcLowerRunTarget(live.cycles);  // the count right after the opcode fetch
     p &= uint8_t(~bbcFlagI);
-    Internal();
+    Internal(live);
   } else if constexpr (op == Op::HLT) {
     // Holds the CPU on itself: executed again and again until a reset.
     p |= bbcFlagI;
-    r.pc = uint16_t(r.pc - 1);
-    Internal();
+    live.pc = uint16_t(live.pc - 1);
+    Internal(live);
   } else {
-    Internal();
+    Internal(live);
     if constexpr (op == Op::ASL) r.a = bbcAlu::Asl(r.a);
     if constexpr (op == Op::LSR) r.a = bbcAlu::Lsr(r.a);
     if constexpr (op == Op::ROL) r.a = bbcAlu::Rol(r.a);
@@ -179,29 +179,31 @@ void Execute() {
   constexpr Op op = entry.op;
   constexpr Mode mode = entry.mode;
   constexpr Access access = bbc6502::AccessOf(op, mode);
+  bbcCpuLive live = bbcCpuLive::Load();
   if constexpr (access == Access::Read && op == Op::NOP) {
     // The cycles of a read; the operand is only read where that reaches the I/O bus.
     if constexpr (mode == Mode::Imm) {
-      Fetch();
+      Fetch(live);
     } else {
-      DummyRead(bbcModes::Locate<mode, false>().address);
+      DummyRead(live, bbcModes::Locate<mode, false>(live).address);
     }
   } else if constexpr (access == Access::Read) {
-    bbcOps::ReadOp<op>(bbcModes::ReadOperand<Bus, mode>());
+    bbcOps::ReadOp<op>(bbcModes::ReadOperand<Bus, mode>(live));
   } else if constexpr (access == Access::Store && IsStoreWithHighByte<op>()) {
-    StoreWithHighByte<Bus, op, mode>();
+    StoreWithHighByte<Bus, op, mode>(live);
   } else if constexpr (access == Access::Store) {
-    const uint16_t address = bbcModes::Locate<mode, true>().address;
-    bbcModes::Store<Bus, mode>(address, bbcOps::StoreValue<op>());
+    const uint16_t address = bbcModes::Locate<mode, true>(live).address;
+    bbcModes::Store<Bus, mode>(live, address, bbcOps::StoreValue<op>());
   } else if constexpr (access == Access::Modify) {
     // Both writes are real: a device register sees the old value, then the new.
-    const uint16_t address = bbcModes::Locate<mode, true>().address;
-    const uint8_t old = bbcModes::Load<Bus, mode>(address);
-    bbcModes::Store<Bus, mode>(address, old);
-    bbcModes::Store<Bus, mode>(address, bbcOps::ModifyOp<op>(old));
+    const uint16_t address = bbcModes::Locate<mode, true>(live).address;
+    const uint8_t old = bbcModes::Load<Bus, mode>(live, address);
+    bbcModes::Store<Bus, mode>(live, address, old);
+    bbcModes::Store<Bus, mode>(live, address, bbcOps::ModifyOp<op>(old));
   } else {
-    ExecuteOther<Bus, op, mode>();
+    ExecuteOther<Bus, op, mode>(live);
   }
+  live.Publish();
 }
 
 // Model-independent opcodes use the model B policy, so both models' tables
@@ -225,16 +227,24 @@ constexpr std::array<bbcOpHandler, 256> MakeTable() {
 // the register; the reset pushes P as it is.
 template <class Bus>
 inline void EnterThroughVector(uint16_t vector, bool clearB) {
+  bbcCpuLive live = bbcCpuLive::Load();
   if (clearB) bbcRegs.p &= uint8_t(~bbcFlagB);
-  Internal(2);
-  Push(uint8_t(bbcRegs.pc >> 8));
-  Push(uint8_t(bbcRegs.pc));
-  Push(bbcRegs.p);
-  bbcRegs.pc = ReadVector<Bus>(vector);
+  Internal(live, 2);
+  Push(live, uint8_t(live.pc >> 8));
+  Push(live, uint8_t(live.pc));
+  Push(live, bbcRegs.p);
+  live.pc = ReadVector<Bus>(live, vector);
   bbcRegs.p |= bbcFlagI;
+  live.Publish();
 }
 
-inline void ExecuteOne(const bbcOpHandler* handlers) { handlers[Fetch()](); }
+// The opcode fetch, then the handler.
+inline void ExecuteOne(const bbcOpHandler* handlers) {
+  bbcCpuLive live = bbcCpuLive::Load();
+  const uint8_t opcode = Fetch(live);
+  live.Publish();
+  handlers[opcode]();
+}
 
 // After an instruction: an NMI request is taken (and cleared) first; IRQ
 // levels only while I is clear, otherwise they stay pending.

@@ -25,11 +25,11 @@ struct Target {
 
 constexpr bool IsZeroPage(Mode mode) { return mode == Mode::Zp || mode == Mode::Zpx || mode == Mode::Zpy; }
 
-inline Target Indexed(uint8_t low, uint8_t high, uint8_t index, bool alwaysFixes) {
+inline Target Indexed(bbcCpuLive& live, uint8_t low, uint8_t high, uint8_t index, bool alwaysFixes) {
   const unsigned sum = low + index;
   const bool crossed = sum > 0xFF;
   if (alwaysFixes || crossed) {
-    bbcBus::DummyRead(uint16_t((high << 8) | (sum & 0xFF)));
+    bbcBus::DummyRead(live, uint16_t((high << 8) | (sum & 0xFF)));
   }
   return {uint16_t((high << 8) + sum), high, crossed};
 }
@@ -37,63 +37,63 @@ inline Target Indexed(uint8_t low, uint8_t high, uint8_t index, bool alwaysFixes
 // All cycles of the mode up to the operand access itself. alwaysFixes is
 // true for stores and read-modify-write instructions.
 template <Mode mode, bool alwaysFixes>
-inline Target Locate() {
+[[gnu::always_inline]] inline Target Locate(bbcCpuLive& live) {
   using namespace bbcBus;
   if constexpr (mode == Mode::Zp) {
-    return {Fetch(), 0, false};
+    return {Fetch(live), 0, false};
   } else if constexpr (mode == Mode::Zpx || mode == Mode::Zpy) {
-    const uint8_t zp = Fetch();
-    Internal();
+    const uint8_t zp = Fetch(live);
+    Internal(live);
     return {uint8_t(zp + (mode == Mode::Zpx ? bbcRegs.x : bbcRegs.y)), 0, false};
   } else if constexpr (mode == Mode::Abs) {
-    const uint16_t base = FetchWord();
+    const uint16_t base = FetchWord(live);
     return {base, uint8_t(base >> 8), false};
   } else if constexpr (mode == Mode::Abx || mode == Mode::Aby) {
-    const uint8_t low = Fetch();
-    const uint8_t high = Fetch();
-    return Indexed(low, high, mode == Mode::Abx ? bbcRegs.x : bbcRegs.y, alwaysFixes);
+    const uint8_t low = Fetch(live);
+    const uint8_t high = Fetch(live);
+    return Indexed(live, low, high, mode == Mode::Abx ? bbcRegs.x : bbcRegs.y, alwaysFixes);
   } else if constexpr (mode == Mode::Izx) {
-    const uint8_t zp = Fetch();
-    Internal();
+    const uint8_t zp = Fetch(live);
+    Internal(live);
     const uint8_t pointer = uint8_t(zp + bbcRegs.x);
-    const uint8_t low = ZeroPageRead(pointer);
-    const uint8_t high = ZeroPageRead(uint8_t(pointer + 1));
+    const uint8_t low = ZeroPageRead(live, pointer);
+    const uint8_t high = ZeroPageRead(live, uint8_t(pointer + 1));
     return {uint16_t(low | (high << 8)), high, false};
   } else if constexpr (mode == Mode::Izy) {
-    const uint8_t zp = Fetch();
-    const uint8_t low = ZeroPageRead(zp);
-    const uint8_t high = ZeroPageRead(uint8_t(zp + 1));
-    return Indexed(low, high, bbcRegs.y, alwaysFixes);
+    const uint8_t zp = Fetch(live);
+    const uint8_t low = ZeroPageRead(live, zp);
+    const uint8_t high = ZeroPageRead(live, uint8_t(zp + 1));
+    return Indexed(live, low, high, bbcRegs.y, alwaysFixes);
   } else {
     static_assert(mode == Mode::Zp, "this mode has no operand address");
   }
 }
 
 template <class Bus, Mode mode>
-inline uint8_t Load(uint16_t address) {
+inline uint8_t Load(bbcCpuLive& live, uint16_t address) {
   if constexpr (IsZeroPage(mode)) {
-    return bbcBus::ZeroPageRead(uint8_t(address));
+    return bbcBus::ZeroPageRead(live, uint8_t(address));
   } else {
-    return bbcBus::Read<Bus>(address);
+    return bbcBus::Read<Bus>(live, address);
   }
 }
 
 template <class Bus, Mode mode>
-inline void Store(uint16_t address, uint8_t value) {
+inline void Store(bbcCpuLive& live, uint16_t address, uint8_t value) {
   if constexpr (IsZeroPage(mode)) {
-    bbcBus::ZeroPageWrite(uint8_t(address), value);
+    bbcBus::ZeroPageWrite(live, uint8_t(address), value);
   } else {
-    bbcBus::Write<Bus>(address, value);
+    bbcBus::Write<Bus>(live, address, value);
   }
 }
 
 // The operand of a read instruction, all of its cycles included.
 template <class Bus, Mode mode>
-inline uint8_t ReadOperand() {
+inline uint8_t ReadOperand(bbcCpuLive& live) {
   if constexpr (mode == Mode::Imm) {
-    return bbcBus::Fetch();
+    return bbcBus::Fetch(live);
   } else {
-    return Load<Bus, mode>(Locate<mode, false>().address);
+    return Load<Bus, mode>(live, Locate<mode, false>(live).address);
   }
 }
 
