@@ -478,6 +478,15 @@ TEST_F(FdcTest, RegistersSitWhereTheInterfacePutsThem) {
   EXPECT_EQ(bbcIo::Read(0xFD00), 0);
 }
 
+TEST_F(FdcTest, ModelSetupKeepsTheInstalledInterface) {
+  Use("chal256");
+  bbcMachine::SetModel(&bbcCpuBPlus::instance);  // rebuilds every handler table
+  bbcIo::Write(0xFCF9, 0x21);
+  EXPECT_EQ(bbcIo::Read(0xFCF9), 0x21);
+  bbcIo::Write(0xFCFF, 0x02);
+  EXPECT_EQ(bbcIo::Read(0xFCFF), 0x02);
+}
+
 TEST_F(FdcTest, ChallengerRamDiscIsPagedThroughJim) {
   Use("chal256");
   EXPECT_EQ(bbcChallengerRam::Size(), 256u * 1024);
