@@ -5,6 +5,17 @@
 // that data accesses by 16-bit address go through (model B+ picks them by
 // the page of the PC), hence in their opcode handler tables, and in the
 // paging register handlers they hand to the I/O bus at &FE30-&FE3F.
+//
+// Where this CPU knowingly differs from the NMOS 6502: dummy reads of RAM and
+// ROM are not made (only their cycles count; dummy reads of I/O addresses
+// are real); the reset sequence writes its three stack bytes, where the chip
+// only reads the stack; ANE* and ATX*, whose results vary between chips, use
+// the fixed formulas A = X AND (A OR &EE) AND M and A = X = A AND M; the
+// twelve HLT opcodes re-execute themselves every 2 cycles with I set, so an
+// NMI is still taken, instead of locking the bus.
+//
+// The handlers are built in cpu6502/bbcCpuHandlers.h from the opcode map of
+// cpu6502/bbcOpcodeMap.h; the run loop is cpu6502/bbcCpuRunLoop.h.
 #pragma once
 
 #include <cstdint>

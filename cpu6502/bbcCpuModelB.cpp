@@ -1,6 +1,7 @@
 // The model B: every data access goes through the plain page tables.
 #include "cpu6502/bbcCpu.h"
 #include "cpu6502/bbcCpuHandlers.h"
+#include "cpu6502/bbcCpuRunLoop.h"
 #include "cpu6502/bbcCpuTables.h"
 #include "cpu6502/bbcDisassembler.h"
 #include "machine/bbcMemory.h"
@@ -13,11 +14,11 @@ void bbcCpuB::Init() {}
 
 void bbcCpuB::ResetRegisters() { bbcRegs = bbcRegisters{0, 0, 0, 0x30, 0x0000, 0x01FF}; }
 
-void bbcCpuB::Reset() { bbcHandlers::EnterThroughVector<bbcBusB>(0xFFFC, false); }
+void bbcCpuB::Reset() { bbcRunLoop::EnterThroughVector<bbcBusB>(0xFFFC, false); }
 
-void bbcCpuB::Run() { bbcHandlers::Run<bbcBusB>(bbcHandlersB.data()); }
+void bbcCpuB::Run() { bbcRunLoop::Run<bbcBusB>(bbcHandlersB.data()); }
 
-void bbcCpuB::Step() { bbcHandlers::Step<bbcBusB>(bbcHandlersB.data()); }
+void bbcCpuB::Step() { bbcRunLoop::Step<bbcBusB>(bbcHandlersB.data()); }
 
 int bbcCpuB::Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) {
   return bbcDisassemble(bytes, address, mnemonic, operand);

@@ -3,6 +3,7 @@
 // reach the shadow screen while everything else sees main RAM.
 #include "cpu6502/bbcCpu.h"
 #include "cpu6502/bbcCpuHandlers.h"
+#include "cpu6502/bbcCpuRunLoop.h"
 #include "cpu6502/bbcCpuTables.h"
 #include "cpu6502/bbcDisassembler.h"
 #include "machine/bbcMemory.h"
@@ -15,11 +16,11 @@ void bbcCpuBPlus::Init() {}
 
 void bbcCpuBPlus::ResetRegisters() { bbcRegs = bbcRegisters{0, 0, 0, 0x30, 0x0000, 0x01FF}; }
 
-void bbcCpuBPlus::Reset() { bbcHandlers::EnterThroughVector<bbcBusBPlus>(0xFFFC, false); }
+void bbcCpuBPlus::Reset() { bbcRunLoop::EnterThroughVector<bbcBusBPlus>(0xFFFC, false); }
 
-void bbcCpuBPlus::Run() { bbcHandlers::Run<bbcBusBPlus>(bbcHandlersBPlus.data()); }
+void bbcCpuBPlus::Run() { bbcRunLoop::Run<bbcBusBPlus>(bbcHandlersBPlus.data()); }
 
-void bbcCpuBPlus::Step() { bbcHandlers::Step<bbcBusBPlus>(bbcHandlersBPlus.data()); }
+void bbcCpuBPlus::Step() { bbcRunLoop::Step<bbcBusBPlus>(bbcHandlersBPlus.data()); }
 
 int bbcCpuBPlus::Disassemble(const uint8_t* bytes, uint16_t address, char* mnemonic, char* operand) {
   return bbcDisassemble(bytes, address, mnemonic, operand);
