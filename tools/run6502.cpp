@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -45,25 +44,32 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// Reads at most what fits between the address and &FFFF, plus one byte to
+// tell that a file is too long.
 bool LoadFile(const run6502Load& load, std::string& error) {
-  std::ifstream in(load.file, std::ios::binary);
+  std::FILE* in = std::fopen(load.file.c_str(), "rb");
   if (!in) {
     error = "cannot read '" + load.file + "': " + std::strerror(errno);
     return false;
   }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "error while reading '" + load.file + "'";
+  const size_t room = sizeof ram - load.address;
+  std::vector<uint8_t> bytes(room + 1);
+  const size_t length = std::fread(bytes.data(), 1, bytes.size(), in);
+  const bool failed = std::ferror(in) != 0;
+  const int readError = errno;
+  std::fclose(in);
+  if (failed) {
+    error = "cannot read '" + load.file + "': " + std::strerror(readError);
     return false;
   }
-  if (load.address + bytes.size() > sizeof ram) {
-    char text[160];
-    std::snprintf(text, sizeof text, "'%s' (%zu bytes) does not fit at &%04X: it would run past &FFFF",
-                  load.file.c_str(), bytes.size(), unsigned(load.address));
+  if (length > room) {
+    char text[200];
+    std::snprintf(text, sizeof text, "'%s' does not fit at &%04X: it would run past &FFFF (room for %zu bytes)",
+                  load.file.c_str(), unsigned(load.address), room);
     error = text;
     return false;
   }
-  std::memcpy(ram + load.address, bytes.data(), bytes.size());
+  std::memcpy(ram + load.address, bytes.data(), length);
   return true;
 }
 

@@ -162,6 +162,7 @@ TEST_F(Run6502Test, BadArgumentsAndFilesExitTwoWithAMessage) {
       {{"--load", prog + "@0x10000"}, "--load needs FILE@ADDR"},
       {{"--load", prog + "@zz"}, "--load needs FILE@ADDR"},
       {{"--load", missing + "@0x2000"}, "cannot read"},
+      {{"--load", dir_.string() + "@0x2000"}, "cannot read"},  // a directory
       {{"--load", prog + "@0xFFF0"}, "does not fit at &FFF0"},
       {{"--load", prog + "@0x2000", "--pc"}, "--pc needs a value"},
       {{"--load", prog + "@0x2000", "--pc", "-1"}, "--pc needs an address"},
