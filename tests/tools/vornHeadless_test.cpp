@@ -154,6 +154,34 @@ TEST_F(HeadlessTest, Vdu7BeepsInTheVgmRecord) {
   EXPECT_TRUE(loudTone);
 }
 
+// The model B+ needs its own OS ROM, which the ROM folder may not hold.
+TEST_F(HeadlessTest, ModelBPlusDrawsAShadowScreenFromShadowRam) {
+  const fs::path bplusOs = vornTest::RomsDir() / "bpos2.rom";
+  if (!fs::exists(bplusOs)) GTEST_SKIP() << "a model B+ OS ROM (bpos2.rom) is needed in " << vornTest::RomsDir();
+  machine = " --model b+ --os " + ShellQuote(bplusOs.string()) + " --rom 15=" +
+            ShellQuote((vornTest::RomsDir() / "basic2.rom").string());
+  const auto r = Run("--frames 300 --type 'MODE 129\nDRAW 1279,1023\n' --png " + ShellQuote(Path("f.png")) +
+                     " --dump-ram " + ShellQuote(Path("ram.bin")));
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto ram = vornTest::ReadFile(Path("ram.bin"));
+  ASSERT_TRUE(ram);
+  ASSERT_EQ(ram->size(), 0x8000u + 0x5000u);  // main RAM, then shadow &3000-&7FFF
+  // The picture shows the line, and its bytes are in shadow RAM, not in main RAM.
+  Picture p;
+  ASSERT_TRUE(vornTest::ReadPng(Path("f.png"), &p));
+  size_t lit = 0;
+  for (int y = p.height / 2; y < p.height - 40; ++y)
+    for (int x = 0; x < p.width; ++x) lit += p.at(x, y) != 0;
+  EXPECT_GT(lit, 100u);
+  size_t shadowBytes = 0, mainBytes = 0;
+  for (size_t a = 0x3000; a < 0x8000; ++a) {
+    shadowBytes += (*ram)[0x8000 + a - 0x3000] != 0;
+    mainBytes += (*ram)[a] != 0;
+  }
+  EXPECT_GT(shadowBytes, 100u);
+  EXPECT_LT(mainBytes, shadowBytes / 4);
+}
+
 TEST_F(HeadlessTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
   const std::string tool = ShellQuote(vornTest::ToolPath("vorn-headless"));
   for (const std::string args : {"--frames", "--frames -3", "--model c", "--rom 16=x.rom", "--rom 3",
