@@ -1,0 +1,198 @@
+// Loading, saving and unloading disc images in the four drives.
+#include "frontend/zmDriveCommands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "frontend/zmFileHelpers.h"
+#include "host/hostTrace.h"
+#include "machine/bbcDisc.h"
+
+wxString zmDiscWildcard() {
+  wxString all;
+  wxString perFormat;
+  for (const zmDiscFormat& format : zmGetDiscFormats()) {
+    wxString patterns;
+    for (const std::string& extension : format.extensions) {
+      if (!patterns.empty()) patterns += ";";
+      patterns += "*." + wxString::FromUTF8(extension);
+    }
+    if (!all.empty()) all += ";";
+    all += patterns;
+    perFormat += wxString::FromUTF8(format.name) + "(" + patterns + ")|" + patterns + "|";
+  }
+  return "Autodetect (" + all + ")|" + all + "|" + perFormat;
+}
+
+bool zmDialogDriveUser::AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) {
+  return wxMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, ownedByFrame ? frame_ : nullptr) == wxYES;
+}
+
+bool zmDialogDriveUser::ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) {
+  wxFileDialog dialog(frame_, request.message, request.directory, wxEmptyString, request.wildcard, wxFD_OPEN);
+  dialog.SetFilterIndex(request.filterIndex);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  path = dialog.GetPath();
+  filterIndex = dialog.GetFilterIndex();
+  return true;
+}
+
+namespace {
+
+bool ValidDrive(int drive) { return drive >= 0 && drive < zmDriveCount; }
+
+// The drive that owns the disc in `drive`: its pair when it holds the
+// second side of the pair's double-sided image.
+int OwnerOf(int drive) { return bbcDisc::GetStatus(drive) == 3 ? zmPairedDrive(drive) : drive; }
+
+wxString DrivesText(const zmDiscFormat& format, int lo, int hi) {
+  return format.sides == 2 ? wxString::Format("drives %d+%d", lo, hi) : wxString::Format("drive %d", lo);
+}
+
+// Whether the file image can be built into the drives and saved back whole.
+// Checked before any drive is emptied, so that a refused file never costs
+// the user the disc that was in the drive.
+bool Loadable(const zmDiscFormat& format, size_t size, int lo, int hi, const wxString& path) {
+  if (size % bbcDisc::sectorSize != 0) {
+    wxLogError("Failed to load %s from \"%s\"\n", DrivesText(format, lo, hi), path);
+    return false;
+  }
+  // What lies beyond 80 tracks would be lost when the image is saved back.
+  const uint64_t capacity = uint64_t(format.sides) * bbcDisc::trackCount * uint64_t(format.sectors) * bbcDisc::sectorSize;
+  if (size > capacity) {
+    wxLogError("Disc image \"%s\" holds more than 80 tracks\n", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool zmDrives::LoadDisc(int drive, const wxFileName& file, zmDriveUser& user) {
+  if (!ValidDrive(drive)) return false;
+  const wxString path = file.GetFullPath();
+  HostTrace("%s\n", static_cast<const char*>(path.utf8_str()));
+  if (!file.HasName() && file.GetDirCount() == 0) {
+    wxLogError("Invalid filename \"%s\"\n", path);
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (!zmLoadFile(path, bytes)) {
+    wxLogError("Failed to load \"%s\"\n", path);
+    return false;
+  }
+  const wxFileName absolute(zmGetAbsolutePath(path));
+  zmDiscFormat format;
+  if (!zmDetectDiscFormat(absolute.GetFullPath().utf8_string(), bytes.size(), format)) {
+    wxLogError("Cannot determine disc format of file \"%s\"\n", path);
+    return false;
+  }
+
+  if (format.sides == 1) {
+    if (!Loadable(format, bytes.size(), drive, drive, path)) return false;
+    // A single-sided disc replaces the whole disc in the drive, also when
+    // the drive held only the second side of its pair's disc.
+    const int owner = OwnerOf(drive);
+    if (!MayUnloadDrive(owner, user)) return false;
+    bbcDisc::Unload(owner);
+    if (!bbcDisc::LoadSingle(drive, format.sectors, format.doubleDensity, bytes)) {
+      wxLogError("Failed to load drive %d from \"%s\"\n", drive, path);
+      return false;
+    }
+    Slot(drive).fileName = absolute;
+    Slot(drive).format = format;
+    return true;
+  }
+
+  const int paired = zmPairedDrive(drive);
+  const int lo = std::min(drive, paired);
+  const int hi = std::max(drive, paired);
+  if (!Loadable(format, bytes.size(), lo, hi, path)) return false;
+  if (!MayUnloadDrive(drive, user)) return false;
+  // A pair that holds this drive's second side goes with the drive.
+  if (bbcDisc::GetStatus(paired) != 3 && !MayUnloadDrive(paired, user)) return false;
+  bbcDisc::Unload(lo);
+  bbcDisc::Unload(hi);
+  if (!bbcDisc::LoadDouble(lo, format.sectors, format.doubleDensity, bytes)) {
+    wxLogError("Failed to load drives %d+%d from \"%s\"\n", lo, hi, path);
+    return false;
+  }
+  Slot(lo).fileName = absolute;
+  Slot(lo).format = format;
+  return true;
+}
+
+bool zmDrives::MayUnloadDrive(int drive, zmDriveUser& user) const {
+  if (!ValidDrive(drive) || bbcDisc::GetStatus(drive) != 2) return true;
+  const int paired = zmPairedDrive(drive);
+  wxString text = wxString::Format("Drive %d contains \"%s\".\n", drive, Slot(drive).fileName.GetFullPath());
+  if (bbcDisc::GetStatus(paired) == 3)
+    text += wxString::Format("(Unloading drive %d will also unload drive %d.)\n\n", drive, paired);
+  text += "This disc image has changed.\n";
+  text += "If you continue, these changes will be lost.\n\n";
+  text += "Do you want to continue?";
+  return user.AskYesNo(text, wxString::Format("Unload drive %d", drive), true);
+}
+
+namespace {
+
+// The dialog starts in the folder of the file chosen last time.
+wxString StartDirectory(const wxString& lastPath) {
+  if (lastPath.empty() || wxFileName::DirExists(lastPath)) return lastPath;
+  return wxFileName(lastPath).GetPath();
+}
+
+}  // namespace
+
+bool zmDrives::SelectDisc(int drive, zmDriveUser& user) {
+  if (!ValidDrive(drive)) return false;
+  zmDriveSlot& slot = Slot(drive);
+  const zmDiscRequest request{"Select disc", StartDirectory(slot.lastPath), zmDiscWildcard(), slot.filterIndex};
+  wxString path;
+  int filterIndex = slot.filterIndex;
+  if (!user.ChooseDisc(request, path, filterIndex)) return false;
+  slot.filterIndex = filterIndex;
+  slot.lastPath = path;
+  return LoadDisc(drive, wxFileName(path), user);
+}
+
+bool zmDrives::SaveDisc(int drive) {
+  if (!ValidDrive(drive)) return false;
+  const zmDriveSlot& slot = Slot(drive);
+  const wxString path = slot.fileName.GetFullPath();
+  // The image is written back in the shape it was loaded in: a double-sided
+  // file is never replaced by one of its sides.
+  std::vector<uint8_t> bytes;
+  bool haveImage = false;
+  if (bbcDisc::HasSecondSide(drive))
+    haveImage = slot.format.sides == 2 && bbcDisc::SaveDouble(drive, bytes);
+  else if (bbcDisc::GetStatus(drive) != 3)
+    haveImage = slot.format.sides == 1 && bbcDisc::SaveSingle(drive, bytes);
+  if (!haveImage || path.empty() || !zmSaveFile(path, bytes)) {
+    wxLogWarning("Failed to save file\n%s", path);
+    return false;
+  }
+  bbcDisc::SetChanged(drive, false);
+  return true;
+}
+
+bool zmDrives::UnloadDisc(int drive, zmDriveUser& user) {
+  if (!ValidDrive(drive)) return false;
+  // The second side of a double-sided disc is unloaded with its first side.
+  const int owner = OwnerOf(drive);
+  if (bbcDisc::GetStatus(owner) == 2 &&
+      !user.AskYesNo("If this drive is unloaded, changes will be lost.\n\nAre you sure?",
+                     wxString::Format("Unload drive %d", owner), false))
+    return false;
+  bbcDisc::Unload(owner);
+  return true;
+}
+
+wxString zmDrives::Title(int drive) const {
+  if (!ValidDrive(drive) || bbcDisc::GetStatus(drive) == 0) return wxEmptyString;
+  return Slot(drive).fileName.GetFullPath();
+}

@@ -1,0 +1,87 @@
+// The drive commands: loading a disc image file into a drive (from the menu,
+// the command line, Quickstart or a drop), asking before a changed disc is
+// discarded, the "Select disc" dialog with its memory per drive, saving and
+// unloading.
+//
+// Drives 0 and 2 are the two sides of one physical drive, 1 and 3 of the
+// other; a double-sided image fills a drive and its pair, side 0 in the
+// lower one, and is one disc: it is saved, replaced and unloaded whole.
+//
+// Questions and file choices go through zmDriveUser, so the main frame
+// answers them with message boxes and the file dialog and the tests answer
+// them from a script. Messages for the user go to the toolkit's log.
+#pragma once
+
+#include <array>
+
+#include <wx/string.h>
+
+#include "frontend/zmDriveSlot.h"
+
+class wxWindow;
+
+constexpr int zmDriveCount = 4;
+
+inline int zmPairedDrive(int drive) { return drive ^ 2; }
+
+// What the "Select disc" dialog is opened with.
+struct zmDiscRequest {
+  wxString message;    // "Select disc"
+  wxString directory;  // where the dialog starts
+  wxString wildcard;   // zmDiscWildcard()
+  int filterIndex = 0;
+};
+
+class zmDriveUser {
+ public:
+  virtual ~zmDriveUser() = default;
+  // A question with Yes and No buttons; true for Yes. ownedByFrame is false
+  // for a box that has no owner window.
+  virtual bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) = 0;
+  // The open-file dialog: false when cancelled, else the chosen path and the
+  // filter the dialog ended with.
+  virtual bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) = 0;
+};
+
+// The real thing: message boxes and the file dialog, owned by `frame`.
+class zmDialogDriveUser : public zmDriveUser {
+ public:
+  explicit zmDialogDriveUser(wxWindow* frame) : frame_(frame) {}
+  bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) override;
+  bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) override;
+
+ private:
+  wxWindow* frame_;
+};
+
+// The file dialog's filter list: "Autodetect" with every extension, then
+// one entry per disc format.
+wxString zmDiscWildcard();
+
+class zmDrives {
+ public:
+  // Loads the file into the drive (a double-sided image into the drive and
+  // its pair). False, with the error logged, when it cannot be loaded or
+  // the user declines to lose a changed disc; the drives are then as they
+  // were.
+  bool LoadDisc(int drive, const wxFileName& file, zmDriveUser& user);
+  // True unless the drive holds a changed disc and the user says No.
+  bool MayUnloadDrive(int drive, zmDriveUser& user) const;
+  // The "Select disc" dialog for the drive, then the load of the chosen
+  // file. False when cancelled or the load failed.
+  bool SelectDisc(int drive, zmDriveUser& user);
+  // Writes the drive's disc back to its file; the changed mark goes only
+  // when the file was written.
+  bool SaveDisc(int drive);
+  // Empties the drive (and its second side), asking first when it changed.
+  bool UnloadDisc(int drive, zmDriveUser& user);
+  // The drive's title line in its submenu: the file's full path while a disc
+  // is in the drive, else empty.
+  wxString Title(int drive) const;
+
+  zmDriveSlot& Slot(int drive) { return slots_[size_t(drive)]; }
+  const zmDriveSlot& Slot(int drive) const { return slots_[size_t(drive)]; }
+
+ private:
+  std::array<zmDriveSlot, zmDriveCount> slots_;
+};

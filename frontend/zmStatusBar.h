@@ -1,0 +1,68 @@
+// The status bar below the emulated screen: emulated speed, display size, a
+// volume slider and one field per disc drive. Disc files dropped on a drive
+// field are loaded into that drive (zmDiscDropTarget).
+//
+// It is a child window in the main frame's sizer, not the frame's own status
+// bar, so that it can be shown and hidden without the frame's help. It tells
+// the frame about the slider and about drops through two command events
+// carrying its identifier; command events travel on to the frame.
+#pragma once
+
+#include <array>
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+#include <wx/statusbr.h>
+
+class wxSizer;
+class wxSlider;
+class wxScrollEvent;
+
+// Integer: the slider's new position, 0 to 100.
+wxDECLARE_EVENT(zmEVT_VOLUME_CHANGED, wxCommandEvent);
+// String: the dropped file; integer: the drive it was dropped on.
+wxDECLARE_EVENT(zmEVT_DISC_DROPPED, wxCommandEvent);
+
+constexpr int zmStatusFieldCount = 7;
+constexpr int zmStatusDriveCount = 4;
+constexpr int zmStatusFirstDriveField = 3;
+
+// The field widths for a status bar `width` pixels wide: three narrow fields
+// (speed, size, volume) in the first third, the drives share the rest.
+std::array<int, zmStatusFieldCount> zmStatusFieldWidths(int width);
+
+// The text of drive field `field` (0 to 3): only the drive the disc
+// controller works on shows its activity.
+wxString zmDriveFieldText(int field, int activity, int drive, int track, int sector);
+
+class zmStatusBar : public wxStatusBar {
+ public:
+  static constexpr int kId = 1;
+
+  explicit zmStatusBar(wxWindow* parent);
+  ~zmStatusBar() override;
+
+  void SetSpeed(float megahertz);
+  void SetDisplaySize(int width, int height);
+  // activity: 0 idle, 1 read, 2 write, 3 other; drive 0 to 3.
+  void SetDriveStatus(int activity, int drive, int track, int sector);
+
+  // Hides the bar and takes it out of the sizer; when `show` is set puts it
+  // back below the display window with the slider set from the sound
+  // settings. The sizer is laid out again either way.
+  void Place(wxSizer& sizer, bool show, bool soundEnabled, int volume);
+
+  // Drive d's field on the bar, recorded at every resize (empty before).
+  const wxRect& DriveRect(int drive) const { return driveRects_[size_t(drive)]; }
+  wxSlider* VolumeSlider() const { return slider_; }
+
+ private:
+  void OnSize(wxSizeEvent& event);
+  void OnScroll(wxScrollEvent& event);
+  void ApplyWidth(int width);
+
+  std::array<wxRect, zmStatusDriveCount> driveRects_{};
+  wxSlider* slider_ = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

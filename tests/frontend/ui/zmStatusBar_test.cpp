@@ -1,0 +1,209 @@
+// The status bar: field widths, the speed, size and drive texts, the volume
+// slider's event, showing and hiding in the frame's sizer, and the drop
+// target on the drive fields.
+#include "frontend/zmStatusBar.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+
+#include "frontend/zmDiscDropTarget.h"
+#include "machine/bbcDisc.h"
+#include "uiTestSupport.h"
+
+namespace {
+
+TEST(StatusFieldWidths, ThreeNarrowFieldsThenFourDriveFields) {
+  const struct {
+    int width;
+    std::array<int, 7> widths;
+  } cases[] = {
+      {900, {100, 100, 100, 150, 150, 150, 150}},
+      {640, {71, 71, 71, 106, 106, 106, 106}},
+      {8, {0, 0, 0, 1, 1, 1, 1}},
+      {0, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(zmStatusFieldWidths(c.width), c.widths) << c.width;
+}
+
+TEST(DriveFieldText, OnlyTheActiveDriveShowsItsActivity) {
+  const struct {
+    int activity, drive;
+    const char* texts[4];
+  } cases[] = {
+      {1, 1, {"0: idle", "1: read T5 S3", "2: idle", "3: idle"}},
+      {2, 3, {"0: idle", "1: idle", "2: idle", "3: write T5 S3"}},
+      {3, 0, {"0: active T5 S3", "1: idle", "2: idle", "3: idle"}},
+      {9, 2, {"0: idle", "1: idle", "2: unknown T5 S3", "3: idle"}},
+      {0, 1, {"0: idle", "1: idle", "2: idle", "3: idle"}},
+  };
+  for (const auto& c : cases)
+    for (int field = 0; field < 4; ++field)
+      EXPECT_EQ(zmDriveFieldText(field, c.activity, c.drive, 5, 3), c.texts[field]) << c.activity << " " << field;
+}
+
+// A frame with the status bar below a filler window, as the main frame has
+// it, catching the events the bar sends.
+class StatusBarWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VORN_REQUIRE_DISPLAY();
+    for (int d = 0; d < 4; ++d) bbcDisc::Unload(d);
+    frame = new wxFrame(nullptr, wxID_ANY, "status bar test", wxDefaultPosition, wxSize(900, 300));
+    filler = new wxWindow(frame, wxID_ANY);
+    sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(filler, 1, wxEXPAND, 0);
+    frame->SetSizer(sizer);
+    bar = new zmStatusBar(frame);
+    frame->Bind(zmEVT_VOLUME_CHANGED, [this](wxCommandEvent& e) { volumes.push_back({e.GetId(), e.GetInt()}); });
+    frame->Bind(zmEVT_DISC_DROPPED, [this](wxCommandEvent& e) {
+      drops.push_back({e.GetId(), e.GetInt(), e.GetString()});
+    });
+    bar->Place(*sizer, true, true, 40);
+    frame->Show();
+    frame->SetClientSize(900, 300);
+    vornUiTest::PumpUntil([this] { return bar->GetSize().GetWidth() == 900 && bar->DriveRect(3).width > 0; });
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    if (wxTheApp) vornUiTest::Pump(10);
+    for (int d = 0; d < 4; ++d) bbcDisc::Unload(d);
+  }
+  zmDiscDropTarget& Target() { return *static_cast<zmDiscDropTarget*>(bar->GetDropTarget()); }
+  static wxPoint Centre(const wxRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+  wxRect Field(int i) {
+    wxRect rect;
+    EXPECT_TRUE(bar->GetFieldRect(i, rect));
+    return rect;
+  }
+
+  struct Volume {
+    int id, value;
+  };
+  struct Drop {
+    int id, drive;
+    wxString file;
+  };
+  wxFrame* frame = nullptr;
+  wxWindow* filler = nullptr;
+  wxBoxSizer* sizer = nullptr;
+  zmStatusBar* bar = nullptr;
+  std::vector<Volume> volumes;
+  std::vector<Drop> drops;
+};
+
+TEST_F(StatusBarWindow, ANineHundredPixelBarAsksForTheTableWidths) {
+  ASSERT_EQ(bar->GetSize().GetWidth(), 900);
+  ASSERT_EQ(bar->GetFieldsCount(), 7);
+  const int expected[7] = {100, 100, 100, 150, 150, 150, 150};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar->GetStatusWidth(i), expected[i]) << i;
+  EXPECT_EQ(bar->GetId(), 1);
+  EXPECT_EQ(bar->GetWindowStyleFlag() & wxSTB_SIZEGRIP, 0);
+  // The drive rectangles are the fields' own, left to right.
+  for (int d = 0; d < 4; ++d) EXPECT_EQ(bar->DriveRect(d), Field(3 + d)) << d;
+  EXPECT_LT(bar->DriveRect(0).GetRight(), bar->DriveRect(1).GetLeft());
+  // The slider sits in field 2.
+  const wxRect slider = bar->VolumeSlider()->GetRect();
+  EXPECT_TRUE(Field(2).Contains(Centre(slider)));
+}
+
+TEST_F(StatusBarWindow, SettersWriteTheirFields) {
+  bar->SetSpeed(2.0049f);
+  bar->SetDisplaySize(640, 544);
+  bar->SetDriveStatus(1, 1, 5, 3);
+  const char* expected[7] = {"2.00MHz", "640x544", "", "0: idle", "1: read T5 S3", "2: idle", "3: idle"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar->GetStatusText(i), expected[i]) << i;
+  bar->SetDriveStatus(0, 1, 5, 3);
+  EXPECT_EQ(bar->GetStatusText(4), "1: idle");
+}
+
+TEST_F(StatusBarWindow, EveryScrollEventOfTheSliderSendsTheVolume) {
+  const wxEventType types[] = {wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
+                               wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
+                               wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
+  wxSlider* slider = bar->VolumeSlider();
+  int value = 10;
+  for (wxEventType type : types) {
+    slider->SetValue(value);
+    wxScrollEvent scroll(type, slider->GetId(), value, wxHORIZONTAL);
+    scroll.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(scroll);
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.back().id, 1);
+    EXPECT_EQ(volumes.back().value, value);
+    value += 7;
+  }
+  EXPECT_EQ(volumes.size(), std::size(types));
+}
+
+TEST_F(StatusBarWindow, PlaceShowsOrHidesTheBarBelowTheDisplay) {
+  wxSlider* slider = bar->VolumeSlider();
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_TRUE(slider->IsEnabled());
+  EXPECT_EQ(slider->GetValue(), 40);
+  ASSERT_EQ(sizer->GetItemCount(), 2u);
+  EXPECT_EQ(sizer->GetItem(size_t(1))->GetWindow(), bar);
+  EXPECT_EQ(sizer->GetItem(size_t(1))->GetProportion(), 0);
+
+  bar->Place(*sizer, false, true, 40);
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(sizer->GetItemCount(), 1u);
+  vornUiTest::PumpUntil([this] { return filler->GetSize().GetHeight() == 300; });
+  EXPECT_EQ(filler->GetSize().GetHeight(), 300);
+
+  bar->Place(*sizer, true, false, 75);
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_FALSE(slider->IsEnabled());
+  EXPECT_EQ(slider->GetValue(), 75);
+  EXPECT_EQ(sizer->GetItemCount(), 2u);
+}
+
+TEST_F(StatusBarWindow, DrivesTakeDropsOnTheirOwnFieldsOnly) {
+  for (int d = 0; d < 4; ++d) {
+    const wxPoint p = Centre(bar->DriveRect(d));
+    EXPECT_EQ(Target().DriveAt(p.x, p.y), d);
+    EXPECT_EQ(Target().OnDragOver(p.x, p.y, wxDragMove), wxDragCopy) << d;
+  }
+  for (int field = 0; field < 3; ++field) {
+    const wxPoint p = Centre(Field(field));
+    EXPECT_EQ(Target().DriveAt(p.x, p.y), -1);
+    EXPECT_EQ(Target().OnDragOver(p.x, p.y, wxDragCopy), wxDragNone) << field;
+  }
+  EXPECT_EQ(Target().OnDragOver(-5, -5, wxDragCopy), wxDragNone);
+}
+
+TEST_F(StatusBarWindow, ASecondSideTakesNoDrop) {
+  const std::vector<uint8_t> image(2 * 40 * 10 * 256, 0);
+  ASSERT_TRUE(bbcDisc::LoadDouble(1, 10, false, image));
+  const wxPoint second = Centre(bar->DriveRect(3));
+  const wxPoint first = Centre(bar->DriveRect(1));
+  EXPECT_EQ(Target().OnDragOver(second.x, second.y, wxDragCopy), wxDragNone);
+  EXPECT_EQ(Target().OnDragOver(first.x, first.y, wxDragCopy), wxDragCopy);
+  EXPECT_FALSE(Target().OnDropFiles(second.x, second.y, wxArrayString(1, "/tmp/x.ssd")));
+}
+
+TEST_F(StatusBarWindow, OneFileDroppedOnADriveReachesTheFrame) {
+  const wxPoint p = Centre(bar->DriveRect(1));
+  EXPECT_TRUE(Target().OnDropFiles(p.x, p.y, wxArrayString(1, "/tmp/game.ssd")));
+  ASSERT_TRUE(vornUiTest::PumpUntil([this] { return !drops.empty(); }));
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].id, 1);
+  EXPECT_EQ(drops[0].drive, 1);
+  EXPECT_EQ(drops[0].file, "/tmp/game.ssd");
+}
+
+TEST_F(StatusBarWindow, TwoFilesOrAFieldWithoutADriveAreRefused) {
+  wxArrayString two;
+  two.Add("/tmp/a.ssd");
+  two.Add("/tmp/b.ssd");
+  const wxPoint drive = Centre(bar->DriveRect(0));
+  const wxPoint speed = Centre(Field(0));
+  EXPECT_FALSE(Target().OnDropFiles(drive.x, drive.y, two));
+  EXPECT_FALSE(Target().OnDropFiles(speed.x, speed.y, wxArrayString(1, "/tmp/a.ssd")));
+  vornUiTest::Pump(50);
+  EXPECT_TRUE(drops.empty());
+}
+
+}  // namespace
