@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -49,4 +50,9 @@ bool zmSaveScreenshot(const wxString& path, const uint8_t* frame, int width, int
     return true;
   wxLogError("Failed to save image\n\"%s\"\n", path);
   return false;
+}
+
+wxString zmAskScreenshotPath(wxWindow* frame) {
+  wxFileDialog dialog(frame, "Select file", wxEmptyString, wxEmptyString, "Auto (*.*)|*.*", wxFD_SAVE);
+  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }

@@ -8,6 +8,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+class wxWindow;
+
 // One RGB pixel per frame-buffer byte (pitch = width): bit 0 red, bit 1
 // green, bit 2 blue, each 0 or 255. The other bits (the full-screen pixel
 // base) are ignored.
@@ -18,3 +20,7 @@ wxImage zmFrameBufferImage(const uint8_t* frame, int width, int height);
 // and renamed into place. On failure logs "Failed to save image" with the
 // path and returns false.
 bool zmSaveScreenshot(const wxString& path, const uint8_t* frame, int width, int height);
+
+// The "Select file" question of the screenshot command, owned by `frame`;
+// empty when cancelled. An existing file is replaced without asking.
+wxString zmAskScreenshotPath(wxWindow* frame);
