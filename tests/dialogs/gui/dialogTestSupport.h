@@ -1,0 +1,83 @@
+// Helpers for the tests that build the configuration dialogs on an X display:
+// the toolkit started once (from the host tests' support), control events as
+// a click makes them, a modal run driven from inside its loop, and scratch
+// folders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/window.h>
+
+#include "host/desktop/hostDesktopSupport.h"
+
+namespace vornDialogTest {
+
+// What a mouse click on a button sends.
+inline void Click(wxWindow* control) {
+  wxCommandEvent event(wxEVT_BUTTON, control->GetId());
+  event.SetEventObject(control);
+  control->GetEventHandler()->ProcessEvent(event);
+}
+
+inline void Toggle(wxCheckBox* box) {
+  box->SetValue(!box->GetValue());
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(box->GetValue());
+  box->GetEventHandler()->ProcessEvent(event);
+}
+
+// A click on a radio button: the toolkit turns it on, then tells the owner.
+inline void Choose(wxRadioButton* radio) {
+  radio->SetValue(true);
+  wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+  event.SetEventObject(radio);
+  event.SetInt(1);
+  radio->GetEventHandler()->ProcessEvent(event);
+}
+
+// Shows the dialog modally and runs `script` inside its modal loop. A script
+// that leaves the dialog open (a failed step) ends it with wxID_ABORT, so no
+// test can hang. Returns what ShowModal returned.
+inline int RunModal(wxDialog& dialog, const std::function<void()>& script) {
+  dialog.CallAfter([&dialog, script] {
+    script();
+    if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
+  });
+  return dialog.ShowModal();
+}
+
+// A fresh folder under the system's temporary directory, removed again.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-dialog-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void Touch(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << "";
+}
+
+}  // namespace vornDialogTest
