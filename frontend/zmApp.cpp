@@ -1,0 +1,57 @@
+// Program start: image handlers, the log, the machine's parts, the main frame.
+#include "frontend/zmApp.h"
+
+#include <cstdio>
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "frontend/zmMainFrame.h"
+#include "machine/bbcMachine.h"
+
+wxIMPLEMENT_APP(zmApp);
+
+namespace {
+
+// Messages for the user are shown in the GUI; a copy goes to standard error
+// so that a program started from a terminal (or one that ends at start-up)
+// leaves them readable there too.
+class zmLogToStderr : public wxLog {
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
+    const char* kind = level <= wxLOG_Error ? "error" : level == wxLOG_Warning ? "warning" : "message";
+    wxString text = message;
+    while (text.EndsWith("\n")) text.RemoveLast();
+    std::fprintf(stderr, "vorn: %s: %s\n", kind, static_cast<const char*>(text.utf8_str()));
+    std::fflush(stderr);
+  }
+};
+
+}  // namespace
+
+bool zmApp::OnInit() {
+  wxInitAllImageHandlers();
+  // The GUI target first, so that the chain passes every message on to it.
+  wxLog::GetActiveTarget();
+  new wxLogChain(new zmLogToStderr);
+
+  wxArrayString arguments;
+  for (int i = 1; i < argc; ++i) arguments.Add(argv[i]);
+
+  bbcMachine::Create();
+  frame_ = new zmMainFrame(arguments);
+  if (!frame_->IsOk()) {
+    // The program ends without another idle event: show why now.
+    wxLog::FlushActive();
+    frame_->Destroy();
+    frame_ = nullptr;
+    return false;
+  }
+  frame_->Show();
+  return true;
+}
+
+int zmApp::OnExit() {
+  frame_ = nullptr;
+  return 0;
+}

@@ -1,0 +1,125 @@
+// Building the emulated machine from the configuration: machine setup,
+// applying the whole configuration, and switching host sound on and off.
+#include <vector>
+
+#include <wx/log.h>
+
+#include "cpu6502/bbcCpu.h"
+#include "dialogs/zmKeymap.h"
+#include "frontend/zmFileHelpers.h"
+#include "frontend/zmMainFrame.h"
+#include "host/hostSnd.h"
+#include "host/hostTimer.h"
+#include "host/hostTrace.h"
+#include "machine/bbcFdc.h"
+#include "machine/bbcKeyboard.h"
+#include "machine/bbcMachine.h"
+#include "machine/bbcMemory.h"
+#include "machine/bbcSound.h"
+#include "machine/bbcState.h"
+#include "machine/bbcVideo.h"
+
+void zmMainFrame::ResetMachine() {
+  HostTimer_GetFrequency(&counterFrequency_);
+  const bbcFdcInterface* discInterface = bbcFdc::FindInterface(config_.misc.discInterface.utf8_str());
+
+  bbcCpu* model = &bbcCpuB::instance;
+  const wxString modelName = config_.misc.model.Lower();
+  if (modelName == "b+") {
+    model = &bbcCpuBPlus::instance;
+  } else if (modelName != "b") {
+    wxLogWarning("BBC model set to 'B'");
+    wxLogWarning("Unknown BBC model '%s'", config_.misc.model);
+    config_.misc.model = "b";
+  }
+  bbcMachine::SetModel(model);
+  bbcFdc::Install(discInterface);
+
+  bbcVideo::SetFrameBufferSize(config_.video.width, config_.video.height);
+  bbcSound::SetSampleRate(config_.sound.hz);
+  const auto& links = config_.keyboard.links;
+  for (int link = 1; link <= zmKeyboardLinkCount; ++link)
+    bbcKeyboard::SetKey(KeyboardLinkKeyCode(link), links[size_t(link - 1)] ? 1 : 0);
+
+  // The first iteration after a setup feeds sound and polls input, and the
+  // first slice stops after it.
+  loop_.ResetTiming();
+  lastStatusTime_ = zmTickCountMs();
+  lastFeedTime_ = HostTimer_GetCounter();
+  bbcMachine::HardReset();
+}
+
+bool zmMainFrame::ApplyConfig() {
+  const zmRomsConfig& roms = config_.roms;
+  std::vector<uint8_t> bytes;
+  wxLogVerbose("OS ROM: \"%s\"\n", roms.osPath);
+  if (roms.osPath.empty() || !zmLoadFile(roms.osPath, bytes)) {
+    wxLogMessage("OS ROM: failed to load \"%s\"\n", roms.osPath);
+    wxLogMessage("OS ROM: Using default dummy ROM\n");
+    wxLogMessage("OS ROM: BBC will hang, use ROMs dialog to set OS ROM.\n");
+    bytes.clear();
+  }
+  bbcOsRom.ram = false;
+  bbcOsRom.BuildPages();
+  bbcOsRom.Load(bytes.data(), bytes.size());
+
+  for (int slot = 0; slot < 16; ++slot) {
+    const zmRomSlot& rom = roms.slots[size_t(slot)];
+    bytes.clear();
+    if (!rom.path.empty()) {
+      wxLogVerbose("ROM %d: \"%s\"", slot, rom.path);
+      if (!zmLoadFile(rom.path, bytes)) {
+        wxLogError("ROM %d: failed to load \"%s\"\n", slot, rom.path);
+        return false;
+      }
+    }
+    bbcMachine::LoadRom(slot, bytes.data(), bytes.size());
+    bbcRomBanks[slot].ram = rom.ram;
+    bbcRomBanks[slot].BuildPages();
+  }
+
+  SetSoundEnabled(config_.sound.enabled);
+  for (int channel = 0; channel < bbcSound::kChannels; ++channel)
+    bbcSound::SetStereo(channel, config_.sound.left[size_t(channel)], config_.sound.right[size_t(channel)]);
+  if (sound_) HostSnd_SetVolume(sound_, SoundVolume());
+  SetKeymap(config_.keyboard.selectedKeymap);
+  PlaceWindow();
+  ResetMachine();
+  loop_.stopped = false;
+  return true;
+}
+
+void zmMainFrame::SetSoundEnabled(bool on) {
+  const zmSoundConfig& sound = config_.sound;
+  if (on && !sound_) {
+    HostTrace("zmMainFrame::SetSoundEnabled(true): HostSnd_Start\n");
+    sound_ = HostSnd_Start(this);
+    if (sound_) {
+      HostTrace("zmMainFrame::SetSoundEnabled(true): HostSnd_* init stuff\n");
+      // The buffer holds LenFrames fiftieths of a second.
+      HostSnd_SetSoundParameters(sound_, sound.hz, SoundBits(), sound.stereo ? 2 : 1,
+                                 (sound.hz / 50) * sound.lenFrames);
+      bbcSound::SetSampleRate(sound.hz);
+      for (int channel = 0; channel < bbcSound::kChannels; ++channel)
+        bbcSound::SetStereo(channel, sound.left[size_t(channel)], sound.right[size_t(channel)]);
+      HostSnd_Play(sound_);
+    }
+  } else if (!on && sound_) {
+    HostTrace("zmMainFrame::SetSoundEnabled(false): HostSnd_Stop\n");
+    HostSnd_Stop(sound_);
+    sound_ = nullptr;
+  }
+  // Also when the host could not start: the feed then runs as with sound off.
+  config_.sound.enabled = on;
+}
+
+// The host buffer and the sample generator must agree on the sample size,
+// and only 8 and 16 bits have generators: anything else plays as 16 bits.
+int zmMainFrame::SoundBits() const { return config_.sound.bits == 8 ? 8 : 16; }
+
+int zmMainFrame::SoundVolume() const {
+  const int volume = config_.sound.volume;
+  return volume < 0 ? 0 : volume > 100 ? 100 : volume;
+}
+
+void zmMainFrame::SetKeymap(const wxString& name) { currentKeymap_ = zmSetKeymap(config_.keyboard, name); }

@@ -1,0 +1,221 @@
+// The main frame's construction, its window events and its shutdown.
+#include "frontend/zmMainFrame.h"
+
+#include <wx/choicdlg.h>
+#include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include "frontend/zmCommandIds.h"
+#include "frontend/zmDisplayWindow.h"
+#include "host/hostGfx.h"
+#include "host/hostInp.h"
+#include "host/hostSnd.h"
+#include "host/hostTimer.h"
+#include "host/hostTrace.h"
+#include "machine/bbcDisc.h"
+#include "machine/bbcKeyboard.h"
+
+wxBEGIN_EVENT_TABLE(zmMainFrame, wxFrame)
+  EVT_IDLE(zmMainFrame::OnIdle)
+  EVT_SIZE(zmMainFrame::OnSize)
+  EVT_MOVE(zmMainFrame::OnMove)
+  EVT_CLOSE(zmMainFrame::OnClose)
+  EVT_ERASE_BACKGROUND(zmMainFrame::OnEraseBackground)
+  EVT_PAINT(zmMainFrame::OnPaint)
+  EVT_MENU_OPEN(zmMainFrame::OnMenuOpen)
+  EVT_MENU_CLOSE(zmMainFrame::OnMenuClose)
+  EVT_ACTIVATE(zmMainFrame::OnActivate)
+  EVT_RIGHT_UP(zmMainFrame::OnRightUp)
+wxEND_EVENT_TABLE()
+
+zmMainFrame::zmMainFrame(const wxArrayString& arguments)
+    : wxFrame(nullptr, wxID_ANY, "BBC Emulator", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
+  startupOk_ = StartUp(arguments);
+}
+
+// Every step that can fail ends start-up by returning false; the application
+// then never shows the frame.
+bool zmMainFrame::StartUp(const wxArrayString& arguments) {
+  if (!ParseCommandLine(arguments)) return false;
+  wxLog::SetVerbose(options_.verbose);
+  if (options_.selectIni && !SelectIniFile()) return false;
+
+  const wxString iniFile = zmIniFileToUse(options_);
+  config_.Load(iniFile);
+  for (const wxString& overrideFile : options_.iniOverrides) config_.Load(overrideFile);
+  // Override files are for one run: the merged settings are not written
+  // back unless asked for.
+  config_.SetIniFile(iniFile, zmIniNoSave(options_));
+
+  CreateWindows();
+  loop_.inSliceMark = true;
+
+  display_ = HostGfx_Start(this, displayWindow_);
+  if (!display_) {
+    wxMessageBox("Failed to initialise graphics.\n\nThe emulator will now exit.", "Graphics failed",
+                 wxOK | wxICON_ERROR, this);
+    return false;
+  }
+  input_ = HostInp_Start(this);
+  if (!input_) {
+    wxMessageBox("Failed to initialise keyboard.\n\nThe emulator will now exit.", "Keyboard failed",
+                 wxOK | wxICON_ERROR, this);
+    return false;
+  }
+  HostTimer_GetFrequency(&counterFrequency_);
+
+  BuildMenus();
+  if (!ApplyConfig()) return false;
+
+  // SHIFT reads as held until the disc controller reads its first sector;
+  // the machine set up above has not run an instruction yet.
+  if (options_.autoboot) bbcKeyboard::autoboot = true;
+  return true;
+}
+
+// The display window fills the client area; the status bar joins it below
+// when it is shown.
+void zmMainFrame::CreateWindows() {
+  displayWindow_ = new zmDisplayWindow(this);
+  displayWindow_->SetBackgroundColour(*wxBLACK);
+  displayWindow_->Show();
+  // Paint requests for the emulated screen reach the child window, not the
+  // frame, so both take the same paint path.
+  displayWindow_->Bind(wxEVT_PAINT, &zmMainFrame::OnDisplayPaint, this);
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(displayWindow_, 1, wxEXPAND, 0);
+  SetSizer(sizer);
+}
+
+bool zmMainFrame::ParseCommandLine(const wxArrayString& arguments) {
+  return zmParseCommandLine(std::vector<wxString>(arguments.begin(), arguments.end()), options_);
+}
+
+// The chosen file replaces any -inifile value; no file, or a cancelled
+// choice, ends start-up.
+bool zmMainFrame::SelectIniFile() {
+  std::vector<wxFileName> files;
+  if (!zmFindIniCandidates(files)) return false;
+  wxArrayString labels;
+  for (const wxFileName& file : files) labels.Add(zmIniCandidateLabel(file));
+  const int choice = wxGetSingleChoiceIndex("Select INI file to use", "-selectini", labels, nullptr,
+                                            wxDefaultCoord, wxDefaultCoord, true, 200, 150);
+  if (choice < 0) return false;
+  zmChooseIniFile(options_, files[size_t(choice)]);
+  return true;
+}
+
+zmMainFrame::~zmMainFrame() {
+  // A start-up that failed part way leaves host states that no close stopped.
+  StopHost();
+}
+
+void zmMainFrame::StopHost() {
+  HostSnd_Stop(sound_);
+  sound_ = nullptr;
+  HostInp_Stop(input_);
+  input_ = nullptr;
+  HostGfx_Stop(display_);
+  display_ = nullptr;
+}
+
+bool zmMainFrame::IsDisplayFullScreen() const { return display_ && HostGfx_IsFullScreen(display_); }
+
+void zmMainFrame::ModalBackground() {
+  if (sound_) HostSnd_StopPlaying(sound_);
+}
+
+void zmMainFrame::OnClose(wxCloseEvent&) {
+  StoreWindowPlacement();
+  config_.Save();
+  loop_.stopped = true;
+  // Changes the user agreed to lose go unsaved.
+  for (int drive = 0; drive < bbcDisc::slotCount; ++drive) bbcDisc::Unload(drive);
+  StopHost();
+  Destroy();
+}
+
+// Full screen and iconised frames say nothing about where the window
+// belongs, so the stored placement is kept then.
+void zmMainFrame::StoreWindowPlacement() {
+  if (IsDisplayFullScreen() || IsIconized()) return;
+  zmMiscConfig& misc = config_.misc;
+  if (IsMaximized()) {
+    misc.windowMaximized = true;
+    return;
+  }
+  misc.windowMaximized = false;
+  const wxRect rect = GetRect();
+  misc.windowRect = zmRect{rect.x, rect.y, rect.width, rect.height};
+}
+
+void zmMainFrame::OnSize(wxSizeEvent& event) {
+  ModalBackground();
+  event.Skip();
+}
+
+void zmMainFrame::OnMove(wxMoveEvent& event) {
+  ModalBackground();
+  event.Skip();
+}
+
+void zmMainFrame::OnEraseBackground(wxEraseEvent&) {}
+
+void zmMainFrame::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  Paint(dc, false);
+}
+
+void zmMainFrame::OnDisplayPaint(wxPaintEvent&) {
+  wxPaintDC dc(displayWindow_);
+  Paint(dc, true);
+}
+
+// Nothing is painted during a run slice; the next presented frame repaints.
+// `dc` belongs to the display window when onDisplayWindow is set, else to the
+// frame.
+void zmMainFrame::Paint(wxDC& dc, bool onDisplayWindow) {
+  if (!loop_.inSliceMark) return;
+  if (!display_) {
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    dc.SetBackground(wxNullBrush);
+  } else if (!HostGfx_IsFullScreen(display_)) {
+    if (onDisplayWindow)
+      HostGfx_RedrawDC(display_, dc);
+    else
+      HostGfx_Redraw(display_);
+  }
+}
+
+void zmMainFrame::OnMenuOpen(wxMenuEvent&) {
+  HostTrace("OnMenuOpen: this->ModalBackground()\n");
+  ModalBackground();
+}
+
+// A menu drawn over the full-screen picture leaves its image behind.
+void zmMainFrame::OnMenuClose(wxMenuEvent&) {
+  if (IsDisplayFullScreen()) ClearDisplayWindow();
+}
+
+// Full screen lasts only while the frame is active: switching to another
+// program always returns to the window.
+void zmMainFrame::OnActivate(wxActivateEvent& event) {
+  if (!event.GetActive()) config_.video.fullScreen = false;
+  UpdateUi();
+  event.Skip();
+}
+
+void zmMainFrame::OnRightUp(wxMouseEvent& event) {
+  if (popupMenu_) PopupMenu(popupMenu_, event.GetPosition());
+}
+
+void zmMainFrame::SetWindowResolution(const wxSize& size) {
+  if (IsDisplayFullScreen()) return;
+  SetSize(GetSize() + (size - displayWindow_->GetSize()));
+}

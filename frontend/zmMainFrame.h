@@ -1,0 +1,138 @@
+// The main frame: the one top-level window of the program. It owns the
+// configuration, the host display, sound and input states, the display
+// window and the emulation loop, which it drives from its idle handler.
+//
+// zmMainFrame.cpp holds construction, shutdown and the window events;
+// zmMainFrameLoop.cpp the idle handler and the loop's calls out (sound feed
+// with the speed limiter, input poll, presenting, status update);
+// zmMachineSetup.cpp building the machine from the configuration, applying
+// the configuration and switching sound on and off; zmMainFrameUi.cpp the
+// settings update, the window placement and the menus' hooks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <wx/arrstr.h>
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include "frontend/zmCmdLine.h"
+#include "frontend/zmConfig.h"
+#include "machine/bbcEmulationLoop.h"
+
+struct HostGfxState;
+struct HostSndState;
+struct HostInpState;
+struct Keymap;
+class zmDisplayWindow;
+class wxDC;
+class wxMenu;
+class wxMenuBar;
+
+// Host milliseconds on the steady clock (the status update's tick count).
+int64_t zmTickCountMs();
+
+class zmMainFrame : public wxFrame {
+ public:
+  // The arguments are the command line without the program name.
+  explicit zmMainFrame(const wxArrayString& arguments);
+  ~zmMainFrame() override;
+
+  // Whether start-up succeeded; the application shows the frame only then.
+  bool IsOk() const { return startupOk_; }
+
+  // Stops the host sound buffer looping while the GUI holds the emulation up;
+  // the next sound feed restarts it.
+  void ModalBackground();
+  // Applies the display settings, the volume and the menu states.
+  void UpdateUi();
+  // Makes the keymap called `name` (or the first one) current.
+  void SetKeymap(const wxString& name);
+  void SetSoundEnabled(bool on);
+  // Loads the ROMs, applies sound, keymap and window placement and sets the
+  // machine up; false when a sideways ROM cannot be read.
+  bool ApplyConfig();
+  // Builds the machine for the configured model and disc interface and
+  // hard-resets it.
+  void ResetMachine();
+  void BuildMenus();
+  bool ParseCommandLine(const wxArrayString& arguments);
+  // Resizes the frame so that the display window becomes `size`.
+  void SetWindowResolution(const wxSize& size);
+
+ private:
+  // The emulation loop's calls out, forwarded to the frame.
+  class LoopClient final : public bbcLoopClient {
+   public:
+    explicit LoopClient(zmMainFrame& frame) : frame_(frame) {}
+    void UpdateSound() override { frame_.UpdateSound(); }
+    void PollInput() override { frame_.PollInput(); }
+    void Present(const uint8_t* frame, int width, int height, int pitch) override;
+    bool IsFullScreen() override;
+    void SaveScreenshot() override { frame_.SaveScreenshot(); }
+
+   private:
+    zmMainFrame& frame_;
+  };
+
+  // Construction steps that can end start-up.
+  bool StartUp(const wxArrayString& arguments);
+  bool SelectIniFile();
+  void CreateWindows();
+
+  // The loop (zmMainFrameLoop.cpp).
+  void OnIdle(wxIdleEvent& event);
+  void UpdateStatus();
+  void UpdateSound();
+  void PollInput();
+  void SaveScreenshot();
+
+  // Window events (zmMainFrame.cpp).
+  void OnSize(wxSizeEvent& event);
+  void OnMove(wxMoveEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnEraseBackground(wxEraseEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  void OnDisplayPaint(wxPaintEvent& event);
+  void OnMenuOpen(wxMenuEvent& event);
+  void OnMenuClose(wxMenuEvent& event);
+  void OnActivate(wxActivateEvent& event);
+  void OnRightUp(wxMouseEvent& event);
+  void Paint(wxDC& dc, bool onDisplayWindow);
+  void ClearDisplayWindow();
+  void StoreWindowPlacement();
+  void StopHost();
+
+  // Window placement at start-up and the settings update (zmMainFrameUi.cpp).
+  void PlaceWindow();
+  bool IsDisplayFullScreen() const;
+  int SoundBits() const;
+  int SoundVolume() const;
+
+  bool startupOk_ = false;
+  const Keymap* currentKeymap_ = nullptr;
+  zmConfig config_;
+
+  HostGfxState* display_ = nullptr;
+  HostInpState* input_ = nullptr;
+  HostSndState* sound_ = nullptr;
+
+  // The emulation loop and its state beside the loop's own fields.
+  LoopClient loopClient_{*this};
+  bbcEmulationLoop loop_{loopClient_};
+  int64_t counterFrequency_ = 0;     // ticks per second of the host counter
+  int64_t lastFeedTime_ = 0;         // host counter at the end of the last sound feed
+  int64_t lastStatusTime_ = 0;       // host milliseconds at the last status update
+  int32_t cyclesAtLastStatus_ = 0;
+
+  zmDisplayWindow* displayWindow_ = nullptr;
+  wxMenuBar* menuBar_ = nullptr;
+  wxMenu* popupMenu_ = nullptr;
+  wxMenu* keymapMenu_ = nullptr;
+
+  zmCmdLineOptions options_;  // what the command line asked for
+  wxString screenshotPath_;
+
+  wxDECLARE_EVENT_TABLE();
+};

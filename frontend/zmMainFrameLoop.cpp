@@ -1,0 +1,131 @@
+// The emulation loop as the main frame drives it: one run slice per idle
+// event, the sound feed with the speed limiter, the input poll through the
+// keymap, presenting frames and the status update after every slice.
+#include <chrono>
+#include <thread>
+
+#include "dialogs/zmKeymap.h"
+#include "frontend/zmDisplayWindow.h"
+#include "frontend/zmMainFrame.h"
+#include "host/hostGfx.h"
+#include "host/hostInp.h"
+#include "host/hostSnd.h"
+#include "host/hostTimer.h"
+#include "host/hostTrace.h"
+#include "cpu6502/bbcCpu.h"
+#include "machine/bbcFdc.h"
+#include "machine/bbcKeyboard.h"
+#include "machine/bbcMachine.h"
+#include "machine/bbcSound.h"
+#include "machine/bbcState.h"
+#include "machine/bbcSysVia.h"
+
+int64_t zmTickCountMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+// Holds the caller until the host counter reaches `deadline` and returns the
+// counter then. It sleeps through most of the wait and spins only for the
+// last stretch, where a sleep could overshoot: the pacing stays exact without
+// keeping a host core busy.
+int64_t WaitForCounter(int64_t deadline, int64_t frequency) {
+  const int64_t spinTicks = frequency / 500;  // 2 ms
+  int64_t now = HostTimer_GetCounter();
+  while (deadline - now > spinTicks) {
+    const int64_t sleepTicks = deadline - now - spinTicks;
+    std::this_thread::sleep_for(std::chrono::microseconds(sleepTicks * 1000000 / frequency));
+    now = HostTimer_GetCounter();
+  }
+  while (now - deadline < 0) now = HostTimer_GetCounter();
+  return now;
+}
+
+}  // namespace
+
+void zmMainFrame::LoopClient::Present(const uint8_t* frame, int width, int height, int pitch) {
+  if (frame_.display_) HostGfx_Present(frame_.display_, frame, width, height, pitch);
+}
+
+bool zmMainFrame::LoopClient::IsFullScreen() { return frame_.IsDisplayFullScreen(); }
+
+// More idle events are asked for only while the emulation runs: a stopped
+// frame (a configuration dialog is open) would otherwise spin the host CPU.
+// Clearing the stopped flag always happens in an event handler, after which
+// the toolkit sends an idle event again.
+void zmMainFrame::OnIdle(wxIdleEvent& event) {
+  if (loop_.stopped) return;
+  // The loop reads the present and cleanup rates of the configuration as it
+  // stands now.
+  loop_.frameSkip = config_.video.frameSkip;
+  loop_.cleanupFrequency = config_.video.cleanupFrequency;
+  loop_.RunSlice();
+  UpdateStatus();
+  event.RequestMore();
+}
+
+void zmMainFrame::UpdateSound() {
+  int64_t now = HostTimer_GetCounter();
+  // Real speed: 20 ms of emulated time take at least 20 ms of host time. A
+  // feed that comes late does not make the next one early.
+  if (config_.misc.limitSpeed && !loop_.fastForward && counterFrequency_ > 0)
+    now = WaitForCounter(lastFeedTime_ + counterFrequency_ / 50, counterFrequency_);
+
+  if (config_.sound.enabled && sound_) {
+    HostSnd_Play(sound_);
+    uint8_t* parts[2] = {nullptr, nullptr};
+    uint32_t lengths[2] = {0, 0};
+    const int locked = HostSnd_Lock(sound_, &parts[0], &lengths[0], &parts[1], &lengths[1]);
+    if (locked == 1) {
+      void* const regions[2] = {parts[0], parts[1]};
+      bbcSound::GeneratorFor(SoundBits(), config_.sound.stereo)(regions, lengths, lengths[1] > 0 ? 2 : 1);
+      HostSnd_Unlock(sound_);
+    } else if (locked < 0) {
+      // The device failed: keep the chip's registers current without samples.
+      if (bbcChipTick() != bbcSound::lastUpdateTick) bbcSound::ApplyQueuedWrites();
+    }
+    // Nothing free yet: the queued writes wait for the next feed.
+  } else {
+    bbcSound::ApplyQueuedWrites();
+  }
+  lastFeedTime_ = now;
+}
+
+void zmMainFrame::PollInput() {
+  HostInp_Poll(input_);
+  if (currentKeymap_) {
+    uint8_t hostKeys[256];
+    HostInp_GetKeyStates(input_, hostKeys);
+    MapHostKeys(*currentKeymap_, hostKeys,
+                [](uint8_t code, bool pressed) { bbcKeyboard::SetKey(code, pressed ? 1 : 0); });
+  }
+  bbcSysViaChip.PollKeyboard();
+  // BREAK holds the CPU in its reset sequence for as long as it is down;
+  // memory and the devices keep their state.
+  if (bbcKeyboard::GetKey(bbcKeyboard::breakKey) && bbcMachine::currentModel) bbcMachine::currentModel->Reset();
+}
+
+void zmMainFrame::UpdateStatus() {
+  const int64_t now = zmTickCountMs();
+  int activity = 0, drive = 0, side = 0, track = 0, sector = 0;
+  bbcFdc::GetStatus(activity, drive, side, track, sector);
+  // SHIFT and CTRL (row 0) do not count as a key held: only typing ends
+  // fast-forward.
+  loop_.fastForward = activity != 0 && config_.misc.fastForwardDiscAccess && bbcKeyboard::PressedCount() == 0;
+
+  if (config_.misc.showStatusBar && now - lastStatusTime_ > 250) {
+    const float elapsedSeconds = float(now - lastStatusTime_) * 0.001f;
+    const float megahertz = float(bbcCycles - cyclesAtLastStatus_) / elapsedSeconds * 0.000001f;
+    const wxSize displaySize = displayWindow_->GetClientSize();
+    HostTrace("zmMainFrame::UpdateStatus: %.2fMHz %dx%d\n", double(megahertz), displaySize.x, displaySize.y);
+    cyclesAtLastStatus_ = bbcCycles;
+    lastStatusTime_ = now;
+  }
+  loop_.ScheduleNextSlice();
+  std::this_thread::yield();
+}
+
+// The screenshot command's frame (saved once the screenshot commands exist).
+void zmMainFrame::SaveScreenshot() {}
