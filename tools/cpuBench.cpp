@@ -3,7 +3,7 @@
 // "cycles" is machine cycles per second of host time, so 650M/s means
 // 650 MHz, 325 times the real machine's 2 MHz.
 //
-//   build/tools/cpuBenchmark [--benchmark_min_time=2]
+//   build/tools/vorn-cpu-bench [--benchmark_min_time=2]
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
