@@ -52,6 +52,16 @@ void bbcBuildPageTables() {
   bbcScreenMemory = bbcMainRam;
 }
 
+void bbcMapFlatMemory(uint8_t* ram64k) {
+  for (int page = 0; page < 256; ++page) {
+    uint8_t* bytes = ram64k + 256 * page;
+    bbcReadPages[page] = bbcWritePages[page] = bytes;
+    bbcShadowReadPages[page] = bbcShadowWritePages[page] = bytes;
+    bbcReadSelector[page] = bbcReadPages;
+    bbcWriteSelector[page] = bbcWritePages;
+  }
+}
+
 static void MapSelectedBank(int firstPage, int count) {
   const bbcRomBank& bank = bbcRomBanks[bbcSelectedBank];
   for (int i = firstPage; i < firstPage + count; ++i) {

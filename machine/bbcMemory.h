@@ -64,3 +64,7 @@ void bbcPagingWriteBPlus(uint16_t address, uint8_t value);
 // Fills the page tables for a model as model setup does (bank 0 not yet
 // selected: the caller's paging write does that).
 void bbcBuildPageTables();
+// The bare CPU's memory of the tools and CPU tests: every entry of every
+// table (plain, shadow, both selectors) points into one flat 64 KB block.
+// Data accesses to pages &FC-&FE still reach the I/O bus.
+void bbcMapFlatMemory(uint8_t* ram64k);

@@ -37,12 +37,7 @@ bool LoadWorkload() {
 void SetUpMachine(bbcCpu& cpu) {
   bbcMachine::Create();
   bbcIo::RebuildHandlers();
-  for (int page = 0; page < 256; ++page) {
-    bbcReadPages[page] = bbcWritePages[page] = ram + 256 * page;
-    bbcShadowReadPages[page] = bbcShadowWritePages[page] = ram + 256 * page;
-    bbcReadSelector[page] = bbcReadPages;
-    bbcWriteSelector[page] = bbcWritePages;
-  }
+  bbcMapFlatMemory(ram);
   cpu.Init();
   cpu.ResetRegisters();
   bbcRegs.pc = 0x1000;

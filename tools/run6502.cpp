@@ -29,16 +29,6 @@ namespace {
 
 uint8_t ram[65536];
 
-void InstallFlatMemory() {
-  for (int page = 0; page < 256; ++page) {
-    uint8_t* bytes = ram + 256 * page;
-    bbcReadPages[page] = bbcWritePages[page] = bytes;
-    bbcShadowReadPages[page] = bbcShadowWritePages[page] = bytes;
-    bbcReadSelector[page] = bbcReadPages;
-    bbcWriteSelector[page] = bbcWritePages;
-  }
-}
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "run6502: %s\n", message.c_str());
   return 2;
@@ -154,7 +144,7 @@ int main(int argc, char** argv) {
   bbcMachine::Create();
   bbcIo::RebuildHandlers();
   bbcMachine::HardReset();
-  InstallFlatMemory();
+  bbcMapFlatMemory(ram);
   bbcCpu& cpu = options.modelBPlus ? static_cast<bbcCpu&>(bbcCpuBPlus::instance)
                                    : static_cast<bbcCpu&>(bbcCpuB::instance);
   cpu.Init();

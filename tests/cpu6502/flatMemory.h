@@ -17,25 +17,13 @@ namespace vornTest {
 
 inline uint8_t flatRam[65536];
 
-// Points every page of every table into flatRam. Pages &FC-&FE still reach
-// the I/O bus for data accesses, as in the machine.
-inline void InstallFlatMemory() {
-  for (int page = 0; page < 256; ++page) {
-    uint8_t* bytes = flatRam + 256 * page;
-    bbcReadPages[page] = bbcWritePages[page] = bytes;
-    bbcShadowReadPages[page] = bbcShadowWritePages[page] = bytes;
-    bbcReadSelector[page] = bbcReadPages;
-    bbcWriteSelector[page] = bbcWritePages;
-  }
-}
-
 // A fresh machine with no model: default I/O handlers, flat RAM, registers
 // as after ResetRegisters, no interrupt pending.
 inline void ResetFlatMachine() {
   bbcMachine::Create();
   bbcIo::RebuildHandlers();
   std::memset(flatRam, 0, sizeof flatRam);
-  InstallFlatMemory();
+  bbcMapFlatMemory(flatRam);
   bbcRegs = bbcRegisters{};
   bbcRegs.p = 0x30;
   bbcIrq = 0;
