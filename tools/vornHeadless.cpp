@@ -2,6 +2,7 @@
 // device. It runs the same emulation loop as the desktop program, as fast
 // as the host allows, types text into the keyboard matrix, and saves the
 // screen, the sound and the RAM at the end.
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -276,15 +277,16 @@ int main(int argc, char** argv) {
   bbcMachine::HardReset();
   if (!o.vgm.empty()) bbcSound::StartRecording();
 
-  const int32_t startCycles = bbcCycles;
   const double cyclesToRun = o.frames ? 0.0 : o.seconds * 2e6;
   const auto hostStart = std::chrono::steady_clock::now();
+  // Summed slice by slice: the 32-bit cycle count wraps within a long run.
   int64_t ran = 0;
   loop.stopped = false;
   for (;;) {
+    const int32_t sliceStart = bbcCycles;
     loop.RunSlice();
     loop.ScheduleNextSlice();
-    ran = int64_t(uint32_t(bbcCycles - startCycles));
+    ran += bbcCycles - sliceStart;
     if (o.frames ? loop.frameCounter >= uint32_t(*o.frames) : double(ran) >= cyclesToRun) break;
   }
   const double hostSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - hostStart).count();

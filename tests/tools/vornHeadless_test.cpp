@@ -193,4 +193,16 @@ TEST_F(HeadlessTest, BadArgumentsAndUnreadableFilesExitWithStatusTwo) {
   }
 }
 
+// 2200 emulated seconds are 4.4e9 cycles, more than the 32-bit cycle count
+// spans; the run must still end on time and report its length.
+// (No ROM is needed: the machine only has to run.)
+TEST(HeadlessLongRun, RunPastTheCycleCountWrapEndsAndReportsItsLength) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "4.4e9 emulated cycles take seconds only in an optimised build without sanitizers";
+#endif
+  const auto r = RunTool("timeout 120 " + ShellQuote(vornTest::ToolPath("vorn-headless")) + " --seconds 2200");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("emulated seconds: 2200.0"), std::string::npos) << r.output;
+}
+
 }  // namespace
