@@ -1,3 +1,4 @@
+// Composition of frames into the full-screen picture.
 #include "host/hostFullScreen.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Translation of evdev and X11 key codes into host key codes.
 #include "host/hostKeyCodes.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Building the pixel tables and converting frames through them.
 #include "host/hostPixelTables.h"
 
 #include <algorithm>

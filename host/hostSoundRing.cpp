@@ -1,3 +1,4 @@
+// The writable region of the looping sound buffer and the volume curve.
 #include "host/hostSoundRing.h"
 
 #include <cmath>

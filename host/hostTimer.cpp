@@ -1,3 +1,4 @@
+// The high-resolution timer on the steady clock.
 #include "host/hostTimer.h"
 
 #include <chrono>

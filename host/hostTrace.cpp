@@ -1,3 +1,4 @@
+// The debug trace channel on standard error.
 #include "host/hostTrace.h"
 
 #include <cstdio>
