@@ -6,7 +6,10 @@
 // (&80 is BREAK). The real matrix is scanned by a free-running counter while
 // the keyboard is enabled; here the free-running state is summed up by the
 // pressed count, so the keyboard interrupt is raised at each input poll rather
-// than when the counter passes a held key's column.
+// than when the counter passes a held key's column. The state of the tested
+// key that PA7 reads is taken when the OS writes port A or the input poll
+// scans, not live: enabling the keyboard with a key number already on port A
+// tests nothing until the next of those.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,8 @@
 // real part: the shift register only stores its value; CA2/CB2 have no
 // handshake or pulse output modes; T2 does not count PB6 pulses (it stands
 // still while ACR bit 5 is set); CB1/CB2 have no inputs. Those register bits
-// are stored and read back.
+// are stored and read back. IFR bit 7 is set while any flag is set, enabled
+// or not; on the chip it follows the IRQ line, so only enabled flags set it.
 //
 // The machine's two VIAs are instances of this class: the system VIA through
 // bbcSysVia (machine/bbcSysVia.h), which connects the four port operations to
