@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -174,6 +175,9 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 std::vector<uint8_t> ReadRomFile(const std::string& path) {
+  // A folder opens as a stream of unknown length, so it is turned away first.
+  if (std::error_code ec; std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    Fail("ROM image '" + path + "' is not a file");
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) Fail("cannot read ROM image '" + path + "'");
   const std::streamoff size = in.tellg();

@@ -205,4 +205,15 @@ TEST(HeadlessLongRun, RunPastTheCycleCountWrapEndsAndReportsItsLength) {
   EXPECT_NE(r.output.find("emulated seconds: 2200.0"), std::string::npos) << r.output;
 }
 
+// A folder named as a ROM image is refused as what it is, not as a huge file.
+TEST(HeadlessArguments, AFolderGivenAsARomImageIsRefusedAsNoFile) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (const std::string option : {"--os ", "--rom 3="}) {
+    const auto r = RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + option + ShellQuote(folder));
+    EXPECT_EQ(r.status, 2) << option << ": " << r.output;
+    EXPECT_NE(r.output.find("is not a file"), std::string::npos) << option << ": " << r.output;
+    EXPECT_EQ(r.output.find("16 MB"), std::string::npos) << option << ": " << r.output;
+  }
+}
+
 }  // namespace
