@@ -89,6 +89,13 @@ class XSession {
     return found;
   }
 
+  // The titles of the process's windows, for failure messages.
+  std::string DescribeWindows(pid_t pid) const {
+    std::string text = "windows:";
+    for (Window window : TopLevels(pid)) text += " \"" + Title(window) + "\"";
+    return text;
+  }
+
   std::string Title(Window window) const {
     char* name = nullptr;
     std::string title;

@@ -209,7 +209,8 @@ TEST_F(VornSmokeTest, TypedLineAndBasicsAnswerAppearAndClosingStoresThePlacement
   const auto geometry = session_.GetGeometry(*frame);
   session_.RequestClose(*frame);
   const std::optional<int> status = vorn.WaitForExit(30);
-  ASSERT_TRUE(status) << "the program did not end after its window was closed";
+  ASSERT_TRUE(status) << "the program did not end after its window was closed; "
+                      << session_.DescribeWindows(vorn.pid());
   EXPECT_EQ(*status, 0) << vorn.Output();
 
   const std::string ini = vornGui::ReadText(dir_ / "vorn.ini");

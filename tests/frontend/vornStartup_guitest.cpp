@@ -2,6 +2,9 @@
 // OS ROM, a sideways ROM it cannot read, a bad command line, no display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "testSupport.h"
 #include "vornGuiSupport.h"
 
 namespace {
@@ -51,7 +54,8 @@ TEST_P(VornRunsAnywayTest, ShowsTheMessagesRunsAndWritesTheIniFileAtClose) {
   ASSERT_TRUE(vorn.Running()) << vorn.Output();
   session_.RequestClose(*frame);
   const std::optional<int> status = vorn.WaitForExit(30);
-  ASSERT_TRUE(status) << "still running after the close";
+  ASSERT_TRUE(status) << "still running after the close; " << session_.DescribeWindows(vorn.pid()) << "; "
+                         << vorn.Output();
   EXPECT_EQ(*status, 0) << vorn.Output();
 
   const std::string ini = vornGui::ReadText(dir_ / "vorn.ini");
@@ -82,6 +86,7 @@ struct EndsCase {
   const char* name;
   std::vector<std::string> arguments;
   const char* message;
+  bool withIniFile = true;  // the directory holds vorn.ini
 };
 
 class VornEndsTest : public VornStartupTest, public ::testing::WithParamInterface<EndsCase> {};
@@ -90,7 +95,7 @@ TEST_P(VornEndsTest, ShowsTheErrorAndEndsWithoutShowingTheFrame) {
   RequireDisplay();
   const EndsCase& c = GetParam();
   const std::string ini = "[Roms]\nOs=no-such-os.rom\n15=no-such-basic.rom\n";
-  vornGui::WriteText(dir_ / "vorn.ini", ini);
+  if (c.withIniFile) vornGui::WriteText(dir_ / "vorn.ini", ini);
   vornGui::VornProcess vorn(dir_, c.arguments);
 
   ASSERT_TRUE(vornGui::WaitForMessageBox(session_, vorn.pid(), 0, 30)) << "no message box; " << vorn.Output();
@@ -101,15 +106,24 @@ TEST_P(VornEndsTest, ShowsTheErrorAndEndsWithoutShowingTheFrame) {
   const std::optional<int> status = vorn.WaitForExit(30);
   ASSERT_TRUE(status) << "still running after the error was shown";
   EXPECT_NE(*status, 0);
-  EXPECT_EQ(vornGui::ReadText(dir_ / "vorn.ini"), ini);
+  if (c.withIniFile) {
+    EXPECT_EQ(vornGui::ReadText(dir_ / "vorn.ini"), ini);
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "vorn.ini"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VornEndsTest,
     ::testing::Values(EndsCase{"UnreadableSidewaysRom", {}, "ROM 15: failed to load \"no-such-basic.rom\""},
+                      EndsCase{"SelectIniWithoutFiles",
+                               {"-selectini"},
+                               "No files matching \"*.ini\" for -selectini",
+                               false},
                       EndsCase{"BadCommandLine",
                                {"-inisave", "YES"},
-                               "STATE must be \"yes\"/\"no\", \"on\"/\"off\" or \"true\"/\"false\"."}),
+                               "STATE must be \"yes\"/\"no\", \"on\"/\"off\" or \"true\"/\"false\".",
+                               true}),
     [](const ::testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.name); });
 
 // Without a display there is nothing to show a message in: the program says
@@ -122,5 +136,92 @@ TEST_F(VornStartupTest, EndsWithAnErrorWhenThereIsNoDisplay) {
   EXPECT_NE(vorn.Output().find("DISPLAY"), std::string::npos) << vorn.Output();
   EXPECT_FALSE(std::filesystem::exists(dir_ / "vorn.ini"));
 }
+
+// Which INI file is read and which are written at the close, by the
+// command line. Every file starts as a complete, quiet configuration, so
+// the program starts without a message box.
+struct IniFile {
+  std::string name;
+  const char* text = nullptr;  // null: the configuration of vornGui::BasicIni
+};
+
+// An override that changes one setting and keeps the start quiet.
+constexpr const char* kOverride = "[Video]\nWidth=700\nFullScreenScanlinesMode=single\nWindowedScanlinesMode=single\n";
+
+struct IniFilesCase {
+  const char* name;
+  std::vector<IniFile> files;          // written before the start
+  std::vector<std::string> arguments;
+  const char* listChoice;              // "-selectini" list: the key pressed, or null
+  std::vector<std::string> written;    // files that get the window placement
+};
+
+class VornIniFilesTest : public VornStartupTest, public ::testing::WithParamInterface<IniFilesCase> {};
+
+TEST_P(VornIniFilesTest, ReadsAndWritesTheFilesTheCommandLineNames) {
+  RequireDisplay();
+  for (const char* rom : {"os12.rom", "basic2.rom"})
+    if (!std::filesystem::exists(vornTest::RomsDir() / rom))
+      GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+  const IniFilesCase& c = GetParam();
+  const std::string basic = vornGui::BasicIni(std::filesystem::absolute(vornTest::RomsDir()));
+  for (const IniFile& file : c.files) vornGui::WriteText(dir_ / file.name, file.text ? file.text : basic);
+  vornGui::VornProcess vorn(dir_, c.arguments);
+
+  if (c.listChoice) {
+    const std::optional<Window> list = session_.WaitForWindow(vorn.pid(), "-selectini", 30);
+    ASSERT_TRUE(list) << "no INI file list; " << vorn.Output();
+    vornGui::Xdotool("windowfocus --sync " + std::to_string(*list) + " key " + c.listChoice);
+  }
+  if (c.written.empty() && c.listChoice) {
+    // A cancelled choice ends the program without a message.
+    const std::optional<int> status = vorn.WaitForExit(30);
+    ASSERT_TRUE(status) << "still running after the list was cancelled";
+    EXPECT_NE(*status, 0);
+    EXPECT_EQ(vorn.Output().find("vorn: "), std::string::npos) << vorn.Output();
+  } else {
+    const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), "BBC Emulator", 30);
+    ASSERT_TRUE(frame) << vorn.Output();
+    vornGui::Pause(500);
+    EXPECT_EQ(session_.TopLevels(vorn.pid()).size(), 1u) << "a message box came up; " << vorn.Output();
+    session_.RequestClose(*frame);
+    const std::optional<int> status = vorn.WaitForExit(30);
+    ASSERT_TRUE(status) << "still running after the close; " << session_.DescribeWindows(vorn.pid()) << "; "
+                         << vorn.Output();
+    EXPECT_EQ(*status, 0) << vorn.Output();
+  }
+
+  for (const IniFile& file : c.files) {
+    const bool written = std::find(c.written.begin(), c.written.end(), file.name) != c.written.end();
+    const std::string now = vornGui::ReadText(dir_ / file.name);
+    EXPECT_EQ(now.find("[Misc/WindowRect]") != std::string::npos, written) << file.name << ":\n" << now;
+    if (!written) {
+      EXPECT_EQ(now, file.text ? file.text : basic) << file.name << " changed";
+    }
+  }
+  for (const std::string& file : c.written)
+    EXPECT_TRUE(std::filesystem::exists(dir_ / file)) << file << " was not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VornIniFilesTest,
+    ::testing::Values(
+        IniFilesCase{"IniFile", {{"vorn.ini"}, {"other.ini"}}, {"-inifile", "other.ini"}, nullptr, {"other.ini"}},
+        // Override files are for one run: nothing is saved unless asked for,
+        // and then only the main file.
+        IniFilesCase{"OverrideLeavesEveryFile",
+                     {{"vorn.ini"}, {"o.ini", kOverride}},
+                     {"-inioverride", "o.ini"},
+                     nullptr,
+                     {}},
+        IniFilesCase{"OverrideWithIniSave",
+                     {{"vorn.ini"}, {"o.ini", kOverride}},
+                     {"-inioverride", "o.ini", "-inisave", "yes"},
+                     nullptr,
+                     {"vorn.ini"}},
+        // The chosen file replaces the -inifile one.
+        IniFilesCase{"SelectIni", {{"chosen.ini"}}, {"-selectini", "-inifile", "x.ini"}, "Return", {"chosen.ini"}},
+        IniFilesCase{"SelectIniCancelled", {{"chosen.ini"}}, {"-selectini"}, "Escape", {}}),
+    [](const ::testing::TestParamInfo<IniFilesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
