@@ -53,7 +53,10 @@ inline std::filesystem::path MakeTempDir(const std::string& prefix) {
 // The X display the tests drive, or why there is none.
 class XSession {
  public:
-  XSession() : display_(XOpenDisplay(nullptr)) {}
+  // Other programs' windows come and go while the tests walk the window
+  // tree; a request about one that has just gone fails, and Xlib's default
+  // handler would end the test program for it. Such windows are skipped.
+  XSession() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }); }
   // Hands the keyboard back to whatever window is under the pointer, the X
   // server's own rule: the tests set the focus explicitly, and a focus left
   // on a window that has gone would keep keys from every later test.
