@@ -90,7 +90,9 @@ struct zmVideoConfig {
 };
 
 struct zmMiscConfig {
-  bool limitSpeed = false;
+  // On by default: unthrottled, the emulated machine would run at over a
+  // hundred times its real speed, and no BBC program is usable like that.
+  bool limitSpeed = true;
   wxString discInterface;
   bool showStatusBar = true;
   bool showMenu = true;

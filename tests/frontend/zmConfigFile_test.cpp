@@ -122,11 +122,11 @@ TEST(BadIni, NumbersThatDoNotFitAreIgnoredWithAWarning) {
 TEST(BadIni, BooleansAreNumbersTooAndAnyNonZeroIsTrue) {
   ScratchDir dir;
   WriteText(dir.Path() / "vorn.ini",
-            "[Misc]\nLimitSpeed=2\nShowStatusBar=0\nShowMenu=-1\nFastForwardDiscAccess=yes\n[Sound]\nEnabled=1\n");
+            "[Misc]\nLimitSpeed=0\nShowStatusBar=0\nShowMenu=-1\nFastForwardDiscAccess=yes\n[Sound]\nEnabled=2\n");
   LogCapture log;
   zmConfig c;
   c.Load(dir / "vorn.ini");
-  EXPECT_TRUE(c.misc.limitSpeed);
+  EXPECT_FALSE(c.misc.limitSpeed);
   EXPECT_FALSE(c.misc.showStatusBar);
   EXPECT_TRUE(c.misc.showMenu);
   EXPECT_FALSE(c.misc.fastForwardDiscAccess);  // not a number: left as it was

@@ -75,7 +75,7 @@ zmConfig FullConfig() {
   c.video.fullScreenScanlines = 1;
   c.video.windowedScanlines = 2;
   c.video.monitorType = 2;
-  c.misc.limitSpeed = true;
+  c.misc.limitSpeed = false;
   c.misc.discInterface = "acorn1770";
   c.misc.showStatusBar = false;
   c.misc.showMenu = false;
@@ -144,7 +144,7 @@ TEST(ConfigFile, WritesTheSectionsInOrderWithTheirTextualForms) {
                            "[Keyboard/default]\n", "bbc_ctrl=PC_LEFTCTRL,PC_RIGHTCTRL,PC_ALT\n",
                            "[Keyboard/Games]\nbbc_z=PC_Z,PC_LEFT\n", "[KeymapDialog/DialogRect]\nx=9\n",
                            "[Video]\nWidth=720\n", "FullScreenScanlinesMode=interlace\nWindowedScanlinesMode=double\n",
-                           "[Misc]\nLimitSpeed=1\nDiscInterface=acorn1770\n", "Model=b+\n",
+                           "[Misc]\nLimitSpeed=0\nDiscInterface=acorn1770\n", "Model=b+\n",
                            "[Misc/WindowRect]\nx=-5\n", "[Quickstart/Dirs]\n0=games/\n1=more games/\n"}) {
     const size_t at = text.find(line, last);
     ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\nin:\n" << text;
