@@ -218,11 +218,14 @@ inline bool Xdotool(const std::string& arguments) {
 // Key presses held long enough for the emulated keyboard scan to see them,
 // with a pause after each release. `keys` are X key names ("v", "comma",
 // "Return").
+// The focus is given back before every key: windows that other tests open
+// meanwhile may have taken it.
 inline bool TypeKeys(Window window, const std::vector<std::string>& keys, int holdMs = 90, int gapMs = 90) {
-  std::string command = "windowfocus --sync " + std::to_string(window);
+  const std::string focus = " windowfocus --sync " + std::to_string(window);
   const std::string hold = " sleep " + std::to_string(holdMs / 1000.0);
   const std::string gap = " sleep " + std::to_string(gapMs / 1000.0);
-  for (const std::string& key : keys) command += " keydown " + key + hold + " keyup " + key + gap;
+  std::string command;
+  for (const std::string& key : keys) command += focus + " keydown " + key + hold + " keyup " + key + gap;
   return Xdotool(command);
 }
 
