@@ -18,9 +18,8 @@ class VornStartupTest : public ::testing::Test {
   void TearDown() override {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
-  void RequireDisplay() {
-    if (!session_.display()) GTEST_SKIP() << session_.WhyNot();
-  }
+  // Why these tests cannot run here, or empty when the X display is open.
+  std::string MissingDisplay() const { return session_.display() ? std::string() : session_.WhyNot(); }
 
   vornGui::XSession session_;
   std::filesystem::path dir_;
@@ -38,7 +37,7 @@ struct RunsAnywayCase {
 class VornRunsAnywayTest : public VornStartupTest, public ::testing::WithParamInterface<RunsAnywayCase> {};
 
 TEST_P(VornRunsAnywayTest, ShowsTheMessagesRunsAndWritesTheIniFileAtClose) {
-  RequireDisplay();
+  if (const std::string why = MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
   const RunsAnywayCase& c = GetParam();
   if (c.ini) vornGui::WriteText(dir_ / "vorn.ini", c.ini);
   vornGui::VornProcess vorn(dir_, {});
@@ -92,7 +91,7 @@ struct EndsCase {
 class VornEndsTest : public VornStartupTest, public ::testing::WithParamInterface<EndsCase> {};
 
 TEST_P(VornEndsTest, ShowsTheErrorAndEndsWithoutShowingTheFrame) {
-  RequireDisplay();
+  if (const std::string why = MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
   const EndsCase& c = GetParam();
   const std::string ini = "[Roms]\nOs=no-such-os.rom\n15=no-such-basic.rom\n";
   if (c.withIniFile) vornGui::WriteText(dir_ / "vorn.ini", ini);
@@ -159,7 +158,7 @@ struct IniFilesCase {
 class VornIniFilesTest : public VornStartupTest, public ::testing::WithParamInterface<IniFilesCase> {};
 
 TEST_P(VornIniFilesTest, ReadsAndWritesTheFilesTheCommandLineNames) {
-  RequireDisplay();
+  if (const std::string why = MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
   for (const char* rom : {"os12.rom", "basic2.rom"})
     if (!std::filesystem::exists(vornTest::RomsDir() / rom))
       GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
