@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <wx/filedlg.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 #include "frontend/zmFileHelpers.h"
 #include "host/hostTrace.h"
@@ -26,19 +24,6 @@ wxString zmDiscWildcard() {
     perFormat += wxString::FromUTF8(format.name) + "(" + patterns + ")|" + patterns + "|";
   }
   return "Autodetect (" + all + ")|" + all + "|" + perFormat;
-}
-
-bool zmDialogDriveUser::AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) {
-  return wxMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, ownedByFrame ? frame_ : nullptr) == wxYES;
-}
-
-bool zmDialogDriveUser::ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) {
-  wxFileDialog dialog(frame_, request.message, request.directory, wxEmptyString, request.wildcard, wxFD_OPEN);
-  dialog.SetFilterIndex(request.filterIndex);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  path = dialog.GetPath();
-  filterIndex = dialog.GetFilterIndex();
-  return true;
 }
 
 namespace {
@@ -72,7 +57,7 @@ bool Loadable(const zmDiscFormat& format, size_t size, int lo, int hi, const wxS
 
 }  // namespace
 
-bool zmDrives::LoadDisc(int drive, const wxFileName& file, zmDriveUser& user) {
+bool zmDrives::LoadDisc(int drive, const wxFileName& file, zmUserDialogs& user) {
   if (!ValidDrive(drive)) return false;
   const wxString path = file.GetFullPath();
   HostTrace("%s\n", static_cast<const char*>(path.utf8_str()));
@@ -126,7 +111,7 @@ bool zmDrives::LoadDisc(int drive, const wxFileName& file, zmDriveUser& user) {
   return true;
 }
 
-bool zmDrives::MayUnloadDrive(int drive, zmDriveUser& user) const {
+bool zmDrives::MayUnloadDrive(int drive, zmUserDialogs& user) const {
   if (!ValidDrive(drive) || bbcDisc::GetStatus(drive) != 2) return true;
   const int paired = zmPairedDrive(drive);
   wxString text = wxString::Format("Drive %d contains \"%s\".\n", drive, Slot(drive).fileName.GetFullPath());
@@ -148,7 +133,7 @@ wxString StartDirectory(const wxString& lastPath) {
 
 }  // namespace
 
-bool zmDrives::SelectDisc(int drive, zmDriveUser& user) {
+bool zmDrives::SelectDisc(int drive, zmUserDialogs& user) {
   if (!ValidDrive(drive)) return false;
   zmDriveSlot& slot = Slot(drive);
   const zmDiscRequest request{"Select disc", StartDirectory(slot.lastPath), zmDiscWildcard(), slot.filterIndex};
@@ -180,7 +165,7 @@ bool zmDrives::SaveDisc(int drive) {
   return true;
 }
 
-bool zmDrives::UnloadDisc(int drive, zmDriveUser& user) {
+bool zmDrives::UnloadDisc(int drive, zmUserDialogs& user) {
   if (!ValidDrive(drive)) return false;
   // The second side of a double-sided disc is unloaded with its first side.
   const int owner = OwnerOf(drive);

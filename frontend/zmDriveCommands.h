@@ -7,9 +7,8 @@
 // other; a double-sided image fills a drive and its pair, side 0 in the
 // lower one, and is one disc: it is saved, replaced and unloaded whole.
 //
-// Questions and file choices go through zmDriveUser, so the main frame
-// answers them with message boxes and the file dialog and the tests answer
-// them from a script. Messages for the user go to the toolkit's log.
+// Questions and the file dialog go through zmUserDialogs; messages for the
+// user go to the toolkit's log.
 #pragma once
 
 #include <array>
@@ -17,42 +16,11 @@
 #include <wx/string.h>
 
 #include "frontend/zmDriveSlot.h"
-
-class wxWindow;
+#include "frontend/zmUserDialogs.h"
 
 constexpr int zmDriveCount = 4;
 
 inline int zmPairedDrive(int drive) { return drive ^ 2; }
-
-// What the "Select disc" dialog is opened with.
-struct zmDiscRequest {
-  wxString message;    // "Select disc"
-  wxString directory;  // where the dialog starts
-  wxString wildcard;   // zmDiscWildcard()
-  int filterIndex = 0;
-};
-
-class zmDriveUser {
- public:
-  virtual ~zmDriveUser() = default;
-  // A question with Yes and No buttons; true for Yes. ownedByFrame is false
-  // for a box that has no owner window.
-  virtual bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) = 0;
-  // The open-file dialog: false when cancelled, else the chosen path and the
-  // filter the dialog ended with.
-  virtual bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) = 0;
-};
-
-// The real thing: message boxes and the file dialog, owned by `frame`.
-class zmDialogDriveUser : public zmDriveUser {
- public:
-  explicit zmDialogDriveUser(wxWindow* frame) : frame_(frame) {}
-  bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) override;
-  bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) override;
-
- private:
-  wxWindow* frame_;
-};
 
 // The file dialog's filter list: "Autodetect" with every extension, then
 // one entry per disc format.
@@ -64,17 +32,17 @@ class zmDrives {
   // its pair). False, with the error logged, when it cannot be loaded or
   // the user declines to lose a changed disc; the drives are then as they
   // were.
-  bool LoadDisc(int drive, const wxFileName& file, zmDriveUser& user);
+  bool LoadDisc(int drive, const wxFileName& file, zmUserDialogs& user);
   // True unless the drive holds a changed disc and the user says No.
-  bool MayUnloadDrive(int drive, zmDriveUser& user) const;
+  bool MayUnloadDrive(int drive, zmUserDialogs& user) const;
   // The "Select disc" dialog for the drive, then the load of the chosen
   // file. False when cancelled or the load failed.
-  bool SelectDisc(int drive, zmDriveUser& user);
+  bool SelectDisc(int drive, zmUserDialogs& user);
   // Writes the drive's disc back to its file; the changed mark goes only
   // when the file was written.
   bool SaveDisc(int drive);
   // Empties the drive (and its second side), asking first when it changed.
-  bool UnloadDisc(int drive, zmDriveUser& user);
+  bool UnloadDisc(int drive, zmUserDialogs& user);
   // The drive's title line in its submenu: the file's full path while a disc
   // is in the drive, else empty.
   wxString Title(int drive) const;

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -52,7 +51,3 @@ bool zmSaveScreenshot(const wxString& path, const uint8_t* frame, int width, int
   return false;
 }
 
-wxString zmAskScreenshotPath(wxWindow* frame) {
-  wxFileDialog dialog(frame, "Select file", wxEmptyString, wxEmptyString, "Auto (*.*)|*.*", wxFD_SAVE);
-  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
-}

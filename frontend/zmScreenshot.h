@@ -8,8 +8,6 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-class wxWindow;
-
 // One RGB pixel per frame-buffer byte (pitch = width): bit 0 red, bit 1
 // green, bit 2 blue, each 0 or 255. The other bits (the full-screen pixel
 // base) are ignored.
@@ -21,6 +19,3 @@ wxImage zmFrameBufferImage(const uint8_t* frame, int width, int height);
 // path and returns false.
 bool zmSaveScreenshot(const wxString& path, const uint8_t* frame, int width, int height);
 
-// The "Select file" question of the screenshot command, owned by `frame`;
-// empty when cancelled. An existing file is replaced without asking.
-wxString zmAskScreenshotPath(wxWindow* frame);

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include <wx/filedlg.h>
 #include <wx/log.h>
 
 #include "frontend/zmFileHelpers.h"
@@ -22,7 +21,3 @@ bool zmStopSoundRecording(const std::function<wxString()>& chooseFile) {
   return true;
 }
 
-wxString zmAskVgmFileName(wxWindow* frame) {
-  return wxFileSelector("Save VGM file", wxEmptyString, wxEmptyString, wxEmptyString,
-                        "Video Game Music file (*.vgm)|*.vgm|", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, frame);
-}

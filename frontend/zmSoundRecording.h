@@ -6,8 +6,6 @@
 
 #include <wx/string.h>
 
-class wxWindow;
-
 // Recording on; whatever an earlier recording held is dropped.
 void zmStartSoundRecording();
 
@@ -16,5 +14,3 @@ void zmStartSoundRecording();
 // no recording ran. A file that cannot be written is reported in the log.
 bool zmStopSoundRecording(const std::function<wxString()>& chooseFile);
 
-// The "Save VGM file" question, owned by `frame`; empty when cancelled.
-wxString zmAskVgmFileName(wxWindow* frame);

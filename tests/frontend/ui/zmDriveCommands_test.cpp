@@ -21,7 +21,7 @@ namespace {
 using vornTest::LogCapture;
 using vornTest::ScratchDir;
 
-class ScriptedUser : public zmDriveUser {
+class ScriptedUser : public zmUserDialogs {
  public:
   struct Question {
     wxString text;
@@ -50,6 +50,8 @@ class ScriptedUser : public zmDriveUser {
     filterIndex = choice->second;
     return true;
   }
+  wxString ChooseScreenshotPath() override { return wxString(); }
+  wxString ChooseVgmPath() override { return wxString(); }
 };
 
 // Byte i of a test image: differs between sectors, tracks and images.
@@ -108,6 +110,13 @@ TEST(DiscWildcard, ListsEveryFormatAfterAutodetect) {
             "*.adl|Single sided single density(*.ssd;*.bbc;*.img)|*.ssd;*.bbc;*.img|Double sided single density(*.dsd)"
             "|*.dsd|Single sided double density(*.sdd)|*.sdd|Double sided double density(*.ddd)|*.ddd|Single sided "
             "ADFS(*.adm)|*.adm|Double sided ADFS(*.adl)|*.adl|");
+}
+
+// The toolkit's dialogs take the list without its final "|".
+TEST(DiscWildcard, TheToolkitGetsItWithoutTheFinalBar) {
+  EXPECT_EQ(zmToolkitWildcard("A (*.a)|*.a|"), "A (*.a)|*.a");
+  EXPECT_EQ(zmToolkitWildcard("A (*.a)|*.a"), "A (*.a)|*.a");
+  EXPECT_FALSE(zmToolkitWildcard(zmDiscWildcard()).EndsWith("|"));
 }
 
 TEST_F(DriveCommands, LoadsASingleSidedImageAndNamesItsFile) {

@@ -1,0 +1,35 @@
+// Message boxes and file dialogs of the main frame's commands.
+#include "frontend/zmUserDialogs.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+wxString zmToolkitWildcard(const wxString& wildcard) {
+  return wildcard.EndsWith("|") ? wildcard.Left(wildcard.length() - 1) : wildcard;
+}
+
+bool zmToolkitDialogs::AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) {
+  return wxMessageBox(text, caption, wxYES_NO | wxICON_QUESTION, ownedByFrame ? frame_ : nullptr) == wxYES;
+}
+
+bool zmToolkitDialogs::ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) {
+  wxFileDialog dialog(frame_, request.message, request.directory, wxEmptyString, zmToolkitWildcard(request.wildcard),
+                      wxFD_OPEN);
+  dialog.SetFilterIndex(request.filterIndex);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  path = dialog.GetPath();
+  filterIndex = dialog.GetFilterIndex();
+  return true;
+}
+
+// An existing file is replaced without asking.
+wxString zmToolkitDialogs::ChooseScreenshotPath() {
+  wxFileDialog dialog(frame_, "Select file", wxEmptyString, wxEmptyString, "Auto (*.*)|*.*", wxFD_SAVE);
+  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+wxString zmToolkitDialogs::ChooseVgmPath() {
+  return wxFileSelector("Save VGM file", wxEmptyString, wxEmptyString, wxEmptyString,
+                        zmToolkitWildcard("Video Game Music file (*.vgm)|*.vgm|"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        frame_);
+}

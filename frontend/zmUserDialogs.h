@@ -1,0 +1,50 @@
+// The questions the main frame's commands put to the user: Yes/No message
+// boxes and the file dialogs. The frame asks through this interface so that
+// the tests can answer from a script what a user answers with the mouse.
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// What the "Select disc" dialog is opened with.
+struct zmDiscRequest {
+  wxString message;    // "Select disc"
+  wxString directory;  // where the dialog starts
+  wxString wildcard;   // zmDiscWildcard()
+  int filterIndex = 0;
+};
+
+class zmUserDialogs {
+ public:
+  virtual ~zmUserDialogs() = default;
+  // A question with Yes and No buttons; true for Yes. ownedByFrame is false
+  // for a box that has no owner window.
+  virtual bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) = 0;
+  // The "Select disc" open-file dialog: false when cancelled, else the
+  // chosen path and the filter the dialog ended with.
+  virtual bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) = 0;
+  // The screenshot's "Select file" save dialog; empty when cancelled.
+  virtual wxString ChooseScreenshotPath() = 0;
+  // The "Save VGM file" question; empty when cancelled.
+  virtual wxString ChooseVgmPath() = 0;
+};
+
+// The real thing: message boxes and the toolkit's file dialogs, owned by
+// `frame` where they have an owner.
+class zmToolkitDialogs : public zmUserDialogs {
+ public:
+  explicit zmToolkitDialogs(wxWindow* frame) : frame_(frame) {}
+  bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) override;
+  bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) override;
+  wxString ChooseScreenshotPath() override;
+  wxString ChooseVgmPath() override;
+
+ private:
+  wxWindow* frame_;
+};
+
+// The toolkit reads a filter list that ends with "|" as one with a filter
+// missing (and complains); the lists are written that way, so the last
+// "|" is dropped on the way to the dialog.
+wxString zmToolkitWildcard(const wxString& wildcard);
