@@ -11,6 +11,8 @@
 
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmDisplayWindow.h"
+#include "frontend/zmMenus.h"
+#include "frontend/zmStatusBar.h"
 #include "host/hostGfx.h"
 #include "host/hostInp.h"
 #include "host/hostSnd.h"
@@ -34,6 +36,7 @@ wxEND_EVENT_TABLE()
 
 zmMainFrame::zmMainFrame(const wxArrayString& arguments)
     : wxFrame(nullptr, wxID_ANY, "BBC Emulator", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
+  BindCommands();
   startupOk_ = StartUp(arguments);
 }
 
@@ -70,6 +73,8 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
 
   BuildMenus();
   if (!ApplyConfig()) return false;
+  // A disc that fails to load is reported and leaves its drive empty.
+  MountCommandLineDiscs();
 
   // SHIFT reads as held until the disc controller reads its first sector;
   // the machine set up above has not run an instruction yet.
@@ -86,6 +91,10 @@ void zmMainFrame::CreateWindows() {
   // Paint requests for the emulated screen reach the child window, not the
   // frame, so both take the same paint path.
   displayWindow_->Bind(wxEVT_PAINT, &zmMainFrame::OnDisplayPaint, this);
+
+  // UpdateUi puts the status bar into the sizer, or takes it out.
+  statusBar_ = new zmStatusBar(this);
+  statusBar_->Hide();
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(displayWindow_, 1, wxEXPAND, 0);
@@ -130,7 +139,17 @@ void zmMainFrame::ModalBackground() {
   if (sound_) HostSnd_StopPlaying(sound_);
 }
 
-void zmMainFrame::OnClose(wxCloseEvent&) {
+void zmMainFrame::OnClose(wxCloseEvent& event) {
+  // A second side is asked about with the first.
+  if (event.CanVeto()) {
+    for (int drive = 0; drive < bbcDisc::slotCount; ++drive) {
+      if (bbcDisc::GetStatus(drive) == 3) continue;
+      if (!MayUnloadDrive(drive)) {
+        event.Veto();
+        return;
+      }
+    }
+  }
   StoreWindowPlacement();
   config_.Save();
   loop_.stopped = true;
@@ -212,7 +231,7 @@ void zmMainFrame::OnActivate(wxActivateEvent& event) {
 }
 
 void zmMainFrame::OnRightUp(wxMouseEvent& event) {
-  if (popupMenu_) PopupMenu(popupMenu_, event.GetPosition());
+  if (wxMenu* popup = GetPopupMenu()) PopupMenu(popup, event.GetPosition());
 }
 
 void zmMainFrame::SetWindowResolution(const wxSize& size) {

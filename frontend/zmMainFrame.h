@@ -7,11 +7,14 @@
 // with the speed limiter, input poll, presenting, status update);
 // zmMachineSetup.cpp building the machine from the configuration, applying
 // the configuration and switching sound on and off; zmMainFrameUi.cpp the
-// settings update, the window placement and the menus' hooks.
+// settings update, the window placement and building the menus;
+// zmMainFrameCommands.cpp the menu commands, the drive commands and the
+// status bar's events.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -19,6 +22,8 @@
 
 #include "frontend/zmCmdLine.h"
 #include "frontend/zmConfig.h"
+#include "frontend/zmDriveCommands.h"
+#include "frontend/zmUserDialogs.h"
 #include "machine/bbcEmulationLoop.h"
 
 struct HostGfxState;
@@ -26,9 +31,10 @@ struct HostSndState;
 struct HostInpState;
 struct Keymap;
 class zmDisplayWindow;
+class zmMenus;
+class zmStatusBar;
 class wxDC;
 class wxMenu;
-class wxMenuBar;
 
 // Host milliseconds on the steady clock (the status update's tick count).
 int64_t zmTickCountMs();
@@ -60,6 +66,24 @@ class zmMainFrame : public wxFrame {
   bool ParseCommandLine(const wxArrayString& arguments);
   // Resizes the frame so that the display window becomes `size`.
   void SetWindowResolution(const wxSize& size);
+  // The window size of Resolution item `id` (1015 to 1018).
+  wxSize GetResolution(int id) const;
+
+  // The drive commands (zmMainFrameCommands.cpp): loading a file into a
+  // drive (menus, command line, Quickstart, drops), the question before a
+  // changed disc is discarded, the "Select disc" dialog, Save and Unload.
+  bool LoadDisc(int drive, const wxFileName& file);
+  bool MayUnloadDrive(int drive);
+  void SelectDisc(int drive);
+  void SaveDisc(int drive);
+  void UnloadDisc(int drive);
+
+  // What the tests look at and answer.
+  const zmConfig& GetConfig() const { return config_; }
+  wxMenu* GetPopupMenu() const;
+  zmStatusBar* GetStatusBarWindow() const { return statusBar_; }
+  // Replaces the message boxes and file dialogs of the commands.
+  void SetUserDialogs(std::unique_ptr<zmUserDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
  private:
   // The emulation loop's calls out, forwarded to the frame.
@@ -104,6 +128,28 @@ class zmMainFrame : public wxFrame {
   void StoreWindowPlacement();
   void StopHost();
 
+  // The commands (zmMainFrameCommands.cpp).
+  void BindCommands();
+  void MountCommandLineDiscs();
+  void OnExit(wxCommandEvent& event);
+  void OnQuickstart(wxCommandEvent& event);
+  void OnHardReset(wxCommandEvent& event);
+  void OnSoundEnabled(wxCommandEvent& event);
+  void OnSettingsCommand(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnRomsDialog(wxCommandEvent& event);
+  void OnSoundDialog(wxCommandEvent& event);
+  void OnKeymapsDialog(wxCommandEvent& event);
+  void OnHardwareDialog(wxCommandEvent& event);
+  void OnResolution(wxCommandEvent& event);
+  void OnKeymap(wxCommandEvent& event);
+  void OnDriveCommand(wxCommandEvent& event);
+  void OnSaveScreenshot(wxCommandEvent& event);
+  void OnStartRecording(wxCommandEvent& event);
+  void OnStopRecording(wxCommandEvent& event);
+  void OnVolumeChanged(wxCommandEvent& event);
+  void OnDiscDropped(wxCommandEvent& event);
+
   // Window placement at start-up and the settings update (zmMainFrameUi.cpp).
   void PlaceWindow();
   bool IsDisplayFullScreen() const;
@@ -127,9 +173,13 @@ class zmMainFrame : public wxFrame {
   int32_t cyclesAtLastStatus_ = 0;
 
   zmDisplayWindow* displayWindow_ = nullptr;
-  wxMenuBar* menuBar_ = nullptr;
-  wxMenu* popupMenu_ = nullptr;
-  wxMenu* keymapMenu_ = nullptr;
+  zmStatusBar* statusBar_ = nullptr;
+  // The menu bar (owned by the frame once attached), the popup menu and the
+  // keymap submenus.
+  std::unique_ptr<zmMenus> menus_;
+
+  zmDrives drives_;
+  std::unique_ptr<zmUserDialogs> dialogs_ = std::make_unique<zmToolkitDialogs>(this);
 
   zmCmdLineOptions options_;  // what the command line asked for
   wxString screenshotPath_;

@@ -7,6 +7,8 @@
 #include "dialogs/zmKeymap.h"
 #include "frontend/zmDisplayWindow.h"
 #include "frontend/zmMainFrame.h"
+#include "frontend/zmScreenshot.h"
+#include "frontend/zmStatusBar.h"
 #include "host/hostGfx.h"
 #include "host/hostInp.h"
 #include "host/hostSnd.h"
@@ -19,6 +21,7 @@
 #include "machine/bbcSound.h"
 #include "machine/bbcState.h"
 #include "machine/bbcSysVia.h"
+#include "machine/bbcVideo.h"
 
 int64_t zmTickCountMs() {
   using namespace std::chrono;
@@ -119,7 +122,10 @@ void zmMainFrame::UpdateStatus() {
     const float elapsedSeconds = float(now - lastStatusTime_) * 0.001f;
     const float megahertz = float(bbcCycles - cyclesAtLastStatus_) / elapsedSeconds * 0.000001f;
     const wxSize displaySize = displayWindow_->GetClientSize();
-    HostTrace("zmMainFrame::UpdateStatus: %.2fMHz %dx%d\n", double(megahertz), displaySize.x, displaySize.y);
+    statusBar_->SetSpeed(megahertz);
+    statusBar_->SetDisplaySize(displaySize.x, displaySize.y);
+    // Side 1 of a drive is the paired drive's number.
+    statusBar_->SetDriveStatus(activity, side ? zmPairedDrive(drive) : drive, track, sector);
     cyclesAtLastStatus_ = bbcCycles;
     lastStatusTime_ = now;
   }
@@ -127,5 +133,7 @@ void zmMainFrame::UpdateStatus() {
   std::this_thread::yield();
 }
 
-// The screenshot command's frame (saved once the screenshot commands exist).
-void zmMainFrame::SaveScreenshot() {}
+// The screenshot command's frame, drawn into a cleared buffer.
+void zmMainFrame::SaveScreenshot() {
+  zmSaveScreenshot(screenshotPath_, bbcVideo::FrameBuffer(), bbcVideo::FrameWidth(), bbcVideo::FrameHeight());
+}

@@ -1,14 +1,17 @@
-// The settings update (display settings, volume, menu states), the window
-// placement at start-up and the menus' hooks.
+// The settings update (display settings, volume, status bar, menu states),
+// the window placement at start-up and building the menus.
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
 #include "frontend/zmDisplayWindow.h"
 #include "frontend/zmMainFrame.h"
+#include "frontend/zmMenus.h"
 #include "frontend/zmMonitorPalette.h"
+#include "frontend/zmStatusBar.h"
 #include "host/hostGfx.h"
 #include "host/hostSnd.h"
+#include "machine/bbcDisc.h"
 #include "machine/bbcVideo.h"
 
 // Placement comes after the keymap has been selected and before the machine
@@ -20,7 +23,9 @@ void zmMainFrame::PlaceWindow() {
   if (rect.width >= 0) {
     SetSize(rect.x, rect.y, rect.width, rect.height);
   } else {
-    SetClientSize(config_.video.width, 2 * config_.video.height);
+    // The status bar, when shown, sits below the display window.
+    const int statusHeight = config_.misc.showStatusBar ? statusBar_->GetEffectiveMinSize().GetHeight() : 0;
+    SetClientSize(config_.video.width, 2 * config_.video.height + statusHeight);
     Layout();
   }
   if (config_.misc.windowMaximized) Maximize();
@@ -47,9 +52,18 @@ void zmMainFrame::UpdateUi() {
     }
   }
   if (sound_) HostSnd_SetVolume(sound_, SoundVolume());
-  // (Menu check marks, the status bar and the drive and keymap submenus are
-  // brought up to date here by the menus and the status bar.)
-  if (menuBar_) menuBar_->Refresh();
+
+  if (statusBar_ && GetSizer())
+    statusBar_->Place(*GetSizer(), config_.misc.showStatusBar, config_.sound.enabled, config_.sound.volume);
+
+  if (menus_) {
+    std::array<zmDriveMenuState, 4> drives;
+    for (int drive = 0; drive < 4; ++drive)
+      drives[size_t(drive)] = {bbcDisc::GetStatus(drive), drives_.Title(drive)};
+    // Window sizes mean nothing in full screen.
+    menus_->Update(config_, drives, !IsDisplayFullScreen());
+  }
+  if (GetMenuBar()) GetMenuBar()->Refresh();
   ClearDisplayWindow();
 }
 
@@ -61,5 +75,15 @@ void zmMainFrame::ClearDisplayWindow() {
   dc.Clear();
 }
 
-// The menu bar and the popup menu that shares its four menus.
-void zmMainFrame::BuildMenus() {}
+// The menu bar and the popup menu with the same four menus. The Resolution
+// labels keep the frame buffer size of the start-up configuration.
+void zmMainFrame::BuildMenus() {
+  menus_ = std::make_unique<zmMenus>(config_.video.width, config_.video.height);
+  menus_->AttachTo(*this);
+}
+
+wxMenu* zmMainFrame::GetPopupMenu() const { return menus_ ? menus_->Popup() : nullptr; }
+
+wxSize zmMainFrame::GetResolution(int id) const {
+  return menus_ ? menus_->Resolution(id) : zmGetResolution(id, config_.video.width, config_.video.height);
+}

@@ -92,7 +92,7 @@ zmMenus::Tree zmMenus::BuildTree(const std::array<wxString, 4>& resolutionLabels
   return tree;
 }
 
-zmMenus::zmMenus(int videoWidth, int videoHeight) {
+zmMenus::zmMenus(int videoWidth, int videoHeight) : videoWidth_(videoWidth), videoHeight_(videoHeight) {
   std::array<wxString, 4> labels;
   for (int k = 0; k < 4; ++k) {
     const wxSize size = zmGetResolution(zmID_RESOLUTION_FIRST + k, videoWidth, videoHeight);

@@ -56,6 +56,10 @@ class zmMenus {
   // item.
   bool KeymapName(int id, wxString& name) const;
 
+  // The window size of Resolution item `id` for the frame buffer size the
+  // menus were built with.
+  wxSize Resolution(int id) const { return zmGetResolution(id, videoWidth_, videoHeight_); }
+
   // Both copies of item `id` (menu bar first); null where there is none.
   std::array<wxMenuItem*, 2> Items(int id) const;
 
@@ -72,6 +76,8 @@ class zmMenus {
   void Enable(int id, bool on);
   void SetKeymapItems(const zmConfig& config);
 
+  int videoWidth_;
+  int videoHeight_;
   Tree bar_;
   Tree pop_;
   wxMenuBar* menuBar_ = nullptr;

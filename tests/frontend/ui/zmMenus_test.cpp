@@ -162,7 +162,7 @@ TEST(MenuResolution, LabelsFollowTheFrameBufferSize) {
     zmMenus menus(c.width, c.height);
     for (int k = 0; k < 4; ++k) {
       for (wxMenuItem* item : menus.Items(1015 + k)) EXPECT_EQ(item->GetItemLabel(), c.labels[k]);
-      const wxSize size = zmGetResolution(1015 + k, c.width, c.height);
+      const wxSize size = menus.Resolution(1015 + k);
       EXPECT_EQ(wxString::Format("%dx%d", size.x, size.y), c.labels[k]);
     }
   }

@@ -1,0 +1,219 @@
+// The main frame's commands: everything the menus, the popup menu and the
+// status bar ask of it. The configuration dialogs stop the emulation while
+// they are open; every command that changes a setting ends by bringing the
+// display and the menus up to date.
+#include <wx/msgdlg.h>
+
+#include "dialogs/zmHardwareDialog.h"
+#include "dialogs/zmKeymapDialog.h"
+#include "dialogs/zmQuickstartDialog.h"
+#include "dialogs/zmRomsDialog.h"
+#include "dialogs/zmSoundDialog.h"
+#include "frontend/zmCommandIds.h"
+#include "frontend/zmMainFrame.h"
+#include "frontend/zmMenuCommands.h"
+#include "frontend/zmMenus.h"
+#include "frontend/zmSoundRecording.h"
+#include "frontend/zmStatusBar.h"
+#include "host/hostSnd.h"
+#include "machine/bbcKeyboard.h"
+#include "machine/bbcMachine.h"
+
+void zmMainFrame::BindCommands() {
+  Bind(wxEVT_MENU, &zmMainFrame::OnExit, this, zmID_EXIT);
+  Bind(wxEVT_MENU, &zmMainFrame::OnQuickstart, this, zmID_QUICKSTART);
+  Bind(wxEVT_MENU, &zmMainFrame::OnHardReset, this, zmID_HARD_RESET);
+  Bind(wxEVT_MENU, &zmMainFrame::OnSoundEnabled, this, zmID_SOUND_ENABLED);
+  for (int id : {zmID_LIMIT_SPEED, zmID_SHOW_STATUS_BAR, zmID_FAST_FORWARD_DISC, zmID_FULL_SCREEN})
+    Bind(wxEVT_MENU, &zmMainFrame::OnSettingsCommand, this, id);
+  Bind(wxEVT_MENU, &zmMainFrame::OnSettingsCommand, this, zmID_SCREEN_TYPE_FIRST, zmID_SCREEN_TYPE_LAST);
+  Bind(wxEVT_MENU, &zmMainFrame::OnSettingsCommand, this, zmID_SCANLINES_FIRST, zmID_SCANLINES_LAST);
+  Bind(wxEVT_MENU, &zmMainFrame::OnAbout, this, zmID_ABOUT);
+  Bind(wxEVT_MENU, &zmMainFrame::OnRomsDialog, this, zmID_ROMS_DIALOG);
+  Bind(wxEVT_MENU, &zmMainFrame::OnSoundDialog, this, zmID_SOUND_DIALOG);
+  Bind(wxEVT_MENU, &zmMainFrame::OnKeymapsDialog, this, zmID_KEYMAPS_DIALOG);
+  Bind(wxEVT_MENU, &zmMainFrame::OnHardwareDialog, this, zmID_HARDWARE_DIALOG);
+  Bind(wxEVT_MENU, &zmMainFrame::OnResolution, this, zmID_RESOLUTION_FIRST, zmID_RESOLUTION_LAST);
+  Bind(wxEVT_MENU, &zmMainFrame::OnKeymap, this, zmID_KEYMAP_FIRST, zmID_KEYMAP_LAST);
+  Bind(wxEVT_MENU, &zmMainFrame::OnDriveCommand, this, zmID_DRIVE_FIRST, zmID_DRIVE_LAST);
+  Bind(wxEVT_MENU, &zmMainFrame::OnSaveScreenshot, this, zmID_SAVE_SCREENSHOT);
+  Bind(wxEVT_MENU, &zmMainFrame::OnStartRecording, this, zmID_START_RECORDING);
+  Bind(wxEVT_MENU, &zmMainFrame::OnStopRecording, this, zmID_STOP_RECORDING);
+  Bind(zmEVT_VOLUME_CHANGED, &zmMainFrame::OnVolumeChanged, this, zmStatusBar::kId);
+  Bind(zmEVT_DISC_DROPPED, &zmMainFrame::OnDiscDropped, this, zmStatusBar::kId);
+}
+
+// The close may still be refused by the question about a changed disc.
+void zmMainFrame::OnExit(wxCommandEvent&) { Close(false); }
+
+void zmMainFrame::OnQuickstart(wxCommandEvent&) {
+  ModalBackground();
+  zmQuickstartDialog dialog(this, config_.quickstart);
+  if (dialog.ShowModal() != wxID_OK) return;
+  config_.quickstart = dialog.GetQuickstartConfig();
+  if (!dialog.IsGameChosen()) return;
+  // The game boots only when all of its discs are in: a load that fails has
+  // said why and leaves the machine running as it was.
+  if (!LoadDisc(0, wxFileName(dialog.GetFirstDisc()))) return;
+  if (!dialog.GetSecondDisc().empty() && !LoadDisc(2, wxFileName(dialog.GetSecondDisc()))) return;
+  bbcKeyboard::autoboot = true;
+  bbcMachine::HardReset();
+}
+
+void zmMainFrame::OnHardReset(wxCommandEvent&) {
+  if (dialogs_->AskYesNo(zmHardResetQuestion, zmHardResetCaption, true)) bbcMachine::HardReset();
+}
+
+void zmMainFrame::OnSoundEnabled(wxCommandEvent&) {
+  SetSoundEnabled(!config_.sound.enabled);
+  UpdateUi();
+}
+
+void zmMainFrame::OnSettingsCommand(wxCommandEvent& event) {
+  if (zmApplySettingsCommand(event.GetId(), config_)) UpdateUi();
+}
+
+void zmMainFrame::OnAbout(wxCommandEvent&) {
+  ModalBackground();
+  wxMessageDialog about(this, zmAboutText(), "Author", wxOK | wxICON_INFORMATION | wxCENTRE);
+  about.ShowModal();
+}
+
+// The four configuration dialogs stop the emulation while they are open and
+// let it run again afterwards, whatever it did before.
+void zmMainFrame::OnRomsDialog(wxCommandEvent&) {
+  loop_.stopped = true;
+  ModalBackground();
+  zmRomsDialog dialog(this, config_.roms);
+  const int result = dialog.ShowModal();
+  if (result == wxID_OK || result == zmRomsDialog::ApplyAndReset) config_.roms = dialog.GetRomsConfig();
+  if (result == zmRomsDialog::ApplyAndReset) ApplyConfig();
+  loop_.stopped = false;
+}
+
+void zmMainFrame::OnSoundDialog(wxCommandEvent&) {
+  loop_.stopped = true;
+  ModalBackground();
+  zmSoundDialog dialog(this, config_.sound);
+  if (dialog.ShowModal() == wxID_OK) {
+    config_.sound = dialog.GetSoundConfig();
+    // Host sound starts again with the new parameters.
+    SetSoundEnabled(false);
+    SetSoundEnabled(config_.sound.enabled);
+    UpdateUi();
+  }
+  loop_.stopped = false;
+}
+
+// Keymaps saved in the dialog are kept however it is closed; the keymap in
+// use stays the one that was selected before (the list may be new).
+void zmMainFrame::OnKeymapsDialog(wxCommandEvent&) {
+  loop_.stopped = true;
+  ModalBackground();
+  const wxString selected = config_.keyboard.selectedKeymap;
+  {
+    zmKeymapDialog dialog(this, config_.keyboard);
+    dialog.ShowModal();
+    currentKeymap_ = nullptr;  // it pointed into the list being replaced
+    config_.keyboard = dialog.GetKeyboardConfig();
+  }
+  SetKeymap(selected);
+  UpdateUi();
+  loop_.stopped = false;
+}
+
+void zmMainFrame::OnHardwareDialog(wxCommandEvent&) {
+  loop_.stopped = true;
+  ModalBackground();
+  zmHardwareDialog dialog(this, config_.misc, config_.roms);
+  if (dialog.ShowModal() == wxID_OK) {
+    config_.misc = dialog.GetMiscConfig();
+    config_.roms = dialog.GetRomsConfig();
+    ApplyConfig();
+  }
+  UpdateUi();
+  loop_.stopped = false;
+}
+
+void zmMainFrame::OnResolution(wxCommandEvent& event) { SetWindowResolution(GetResolution(event.GetId())); }
+
+void zmMainFrame::OnKeymap(wxCommandEvent& event) {
+  wxString name;
+  if (!menus_ || !menus_->KeymapName(event.GetId(), name)) return;
+  SetKeymap(name);
+  UpdateUi();
+}
+
+// Each drive's submenu: the submenu itself, its title line, Load, Save and
+// Unload, five identifiers a drive.
+void zmMainFrame::OnDriveCommand(wxCommandEvent& event) {
+  const int offset = event.GetId() - zmID_DRIVE_FIRST;
+  const int drive = offset / 5;
+  switch (offset % 5) {
+    case 2:
+      ModalBackground();
+      SelectDisc(drive);
+      UpdateUi();
+      break;
+    case 3: SaveDisc(drive); break;
+    case 4: UnloadDisc(drive); break;
+    default: break;
+  }
+}
+
+bool zmMainFrame::LoadDisc(int drive, const wxFileName& file) {
+  const bool loaded = drives_.LoadDisc(drive, file, *dialogs_);
+  UpdateUi();
+  return loaded;
+}
+
+bool zmMainFrame::MayUnloadDrive(int drive) { return drives_.MayUnloadDrive(drive, *dialogs_); }
+
+void zmMainFrame::SelectDisc(int drive) {
+  drives_.SelectDisc(drive, *dialogs_);
+  UpdateUi();
+}
+
+// Save and Unload stay offered for every loaded drive, so the menus need
+// nothing after a save.
+void zmMainFrame::SaveDisc(int drive) {
+  ModalBackground();
+  drives_.SaveDisc(drive);
+}
+
+void zmMainFrame::UnloadDisc(int drive) {
+  if (drives_.UnloadDisc(drive, *dialogs_)) UpdateUi();
+}
+
+void zmMainFrame::MountCommandLineDiscs() {
+  for (int drive = 0; drive < zmDriveCount; ++drive) {
+    const wxString& path = options_.mounts[size_t(drive)];
+    if (!path.empty()) LoadDisc(drive, wxFileName(path));
+  }
+}
+
+// The next finished frame clears the buffer and the one after it is saved;
+// a screenshot still waiting is dropped at once.
+void zmMainFrame::OnSaveScreenshot(wxCommandEvent&) {
+  loop_.screenshotCountdown = 0;
+  const wxString path = dialogs_->ChooseScreenshotPath();
+  if (path.empty()) return;
+  screenshotPath_ = path;
+  loop_.screenshotCountdown = 2;
+}
+
+void zmMainFrame::OnStartRecording(wxCommandEvent&) {
+  zmStartSoundRecording();
+  UpdateUi();
+}
+
+void zmMainFrame::OnStopRecording(wxCommandEvent&) {
+  zmStopSoundRecording([this] { return dialogs_->ChooseVgmPath(); });
+}
+
+void zmMainFrame::OnVolumeChanged(wxCommandEvent& event) {
+  config_.sound.volume = event.GetInt();
+  if (sound_) HostSnd_SetVolume(sound_, SoundVolume());
+}
+
+void zmMainFrame::OnDiscDropped(wxCommandEvent& event) { LoadDisc(event.GetInt(), wxFileName(event.GetString())); }
