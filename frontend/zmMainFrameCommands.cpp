@@ -135,7 +135,11 @@ void zmMainFrame::OnHardwareDialog(wxCommandEvent&) {
   loop_.stopped = false;
 }
 
-void zmMainFrame::OnResolution(wxCommandEvent& event) { SetWindowResolution(GetResolution(event.GetId())); }
+// Nothing happens in full screen, from the moment it is chosen (the display
+// itself switches at its next frame).
+void zmMainFrame::OnResolution(wxCommandEvent& event) {
+  if (!config_.video.fullScreen) SetWindowResolution(GetResolution(event.GetId()));
+}
 
 void zmMainFrame::OnKeymap(wxCommandEvent& event) {
   wxString name;

@@ -60,8 +60,9 @@ void zmMainFrame::UpdateUi() {
     std::array<zmDriveMenuState, 4> drives;
     for (int drive = 0; drive < 4; ++drive)
       drives[size_t(drive)] = {bbcDisc::GetStatus(drive), drives_.Title(drive)};
-    // Window sizes mean nothing in full screen.
-    menus_->Update(config_, drives, !IsDisplayFullScreen());
+    // Window sizes mean nothing in full screen, and the display switches
+    // only at its next frame: the menu follows the setting at once.
+    menus_->Update(config_, drives, !(video.fullScreen || IsDisplayFullScreen()));
   }
   if (GetMenuBar()) GetMenuBar()->Refresh();
   ClearDisplayWindow();

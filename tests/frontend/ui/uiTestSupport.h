@@ -1,17 +1,29 @@
 // For the tests that build windows and menus: the toolkit started once per
-// test program on the X display, and event pumping. Without a display the
-// tests skip (scripts/test.sh runs them under a virtual X server).
+// test program on the X display, event pumping, a log target that records
+// what is logged, and a hook that answers modal dialogs instead of showing
+// them. Without a display the tests skip (scripts/test.sh runs them under a
+// virtual X server).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
+
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
 
 namespace vornUiTest {
 
@@ -44,6 +56,65 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 2000
 }
 
 inline void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
+
+// A fresh, empty directory under the system's temporary directory.
+inline std::filesystem::path MakeTempDir(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Records every message logged while it exists (errors, warnings and
+// messages), so that nothing pops up and the tests can look.
+class LogRecorder : public wxLog {
+ public:
+  struct Entry {
+    wxLogLevel level;
+    wxString text;
+  };
+  LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
+  std::vector<wxString> Texts(wxLogLevel level) const {
+    std::vector<wxString> texts;
+    for (const Entry& e : entries_)
+      if (e.level == level) texts.push_back(e.text);
+    return texts;
+  }
+  void Clear() { entries_.clear(); }
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Info) entries_.push_back({level, text});
+  }
+
+ private:
+  wxLog* previous_;
+  std::vector<Entry> entries_;
+};
+
+// Answers every modal dialog (message boxes and file dialogs included) with
+// what `answer` returns for it, instead of showing it.
+class DialogAnswerer : public wxModalDialogHook {
+ public:
+  explicit DialogAnswerer(std::function<int(wxDialog*)> answer) : answer_(std::move(answer)) { Register(); }
+  ~DialogAnswerer() override { Unregister(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override { return answer_(dialog); }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::function<int(wxDialog*)> answer_;
+};
 
 }  // namespace vornUiTest
 

@@ -8,7 +8,6 @@
 
 #include <wx/filedlg.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
 #include "frontend/zmDriveCommands.h"
@@ -22,14 +21,17 @@ struct Seen {
   int filterIndex = -1;
 };
 
-class Answerer : public wxModalDialogHook {
+// Records what each dialog is opened with and answers it.
+class Answerer {
  public:
-  explicit Answerer(int answer) : answer_(answer) { Register(); }
-  ~Answerer() override { Unregister(); }
+  explicit Answerer(int answer) : hook_([this, answer](wxDialog* dialog) {
+    seen.push_back(Look(dialog));
+    return answer;
+  }) {}
   std::vector<Seen> seen;
 
- protected:
-  int Enter(wxDialog* dialog) override {
+ private:
+  static Seen Look(wxDialog* dialog) {
     Seen s;
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
       s.kind = "message";
@@ -44,13 +46,9 @@ class Answerer : public wxModalDialogHook {
       s.style = file->GetWindowStyle();
       s.filterIndex = file->GetFilterIndex();
     }
-    seen.push_back(s);
-    return answer_;
+    return s;
   }
-  void Exit(wxDialog*) override {}
-
- private:
-  int answer_;
+  vornUiTest::DialogAnswerer hook_;
 };
 
 class ToolkitDialogs : public ::testing::Test {

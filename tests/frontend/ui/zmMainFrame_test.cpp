@@ -1,0 +1,631 @@
+// The main frame's commands, sent as the menus send them, on a frame built
+// in this process: the settings and their check marks, the keymap and
+// Resolution items, the drive commands and drops, the volume slider,
+// screenshots and sound recordings of the running machine, the dialog
+// commands and closing with a changed disc.
+//
+// The machine runs a stand-in OS ROM (tests/asm/menus_rom.s): a still mode 2
+// picture in all eight colours and a short tune played over and over; it
+// counts its resets in &0070.
+#include "frontend/zmMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <set>
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+
+#include "dialogs/zmQuickstartDialog.h"
+#include "frontend/zmCommandIds.h"
+#include "frontend/zmDiscDropTarget.h"
+#include "frontend/zmDisplayWindow.h"
+#include "frontend/zmMenuCommands.h"
+#include "frontend/zmStatusBar.h"
+#include "machine/bbcDisc.h"
+#include "machine/bbcKeyboard.h"
+#include "machine/bbcMachine.h"
+#include "machine/bbcMemory.h"
+#include "machine/bbcState.h"
+#include "machine/bbcVideo.h"
+#include "machine/vgmCheck.h"
+#include "testSupport.h"
+#include "uiTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the frame's questions and file dialogs from a script.
+class ScriptedDialogs : public zmUserDialogs {
+ public:
+  struct Question {
+    wxString text, caption;
+  };
+  std::vector<Question> asked;
+  std::deque<bool> answers;
+  std::deque<wxString> discs, screenshots, vgms;  // empty entries cancel
+
+  bool AskYesNo(const wxString& text, const wxString& caption, bool) override {
+    asked.push_back({text, caption});
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text;
+      return false;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  bool ChooseDisc(const zmDiscRequest&, wxString& path, int& filterIndex) override {
+    path = Next(discs, "disc");
+    filterIndex = 0;
+    return !path.empty();
+  }
+  wxString ChooseScreenshotPath() override { return Next(screenshots, "screenshot"); }
+  wxString ChooseVgmPath() override { return Next(vgms, "VGM"); }
+
+ private:
+  static wxString Next(std::deque<wxString>& queue, const char* what) {
+    if (queue.empty()) {
+      ADD_FAILURE() << "unexpected " << what << " file dialog";
+      return wxString();
+    }
+    wxString path = queue.front();
+    queue.pop_front();
+    return path;
+  }
+};
+
+class MainFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VORN_REQUIRE_DISPLAY();
+    // Recording starts once the toolkit is up (it replaces the log target).
+    log = std::make_unique<vornUiTest::LogRecorder>();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir = vornUiTest::MakeTempDir("vorn-frame");
+    ASSERT_FALSE(dir.empty());
+    rom = fs::path(VORN_ASM_DIR) / "menus_rom.bin";
+    ASSERT_TRUE(fs::exists(rom)) << rom;
+    for (int d = 0; d < 4; ++d) bbcDisc::Unload(d);
+    bbcKeyboard::autoboot = false;
+    bbcMachine::Create();
+  }
+  void TearDown() override {
+    if (frame) {
+      frame->Close(true);
+      Idle(1);
+    }
+    for (int d = 0; d < 4; ++d) bbcDisc::Unload(d);
+    if (!dir.empty()) fs::remove_all(dir);
+    log.reset();
+  }
+
+  std::string Ini(const std::string& extra = "") const {
+    return "[Roms]\nOs=" + rom.string() +
+           "\n[Video]\nFrameSkip=1\nCleanupFrequency=100000\nFullScreenScanlinesMode=single\n"
+           "WindowedScanlinesMode=double\nMonitorType=2\n[Misc]\nLimitSpeed=0\n"
+           "[Keyboard]\nSelectedKeymap=games\n[Keyboard/default]\nbbc_a=PC_A\n[Keyboard/games]\nbbc_a=PC_B\n" +
+           extra;
+  }
+  // Builds the frame on that INI file (and further arguments) and takes its
+  // questions over.
+  void Start(const std::string& ini, std::vector<wxString> arguments = {}) {
+    vornUiTest::WriteText(dir / "vorn.ini", ini);
+    wxArrayString args;
+    args.Add("-inifile");
+    args.Add((dir / "vorn.ini").string());
+    for (const wxString& a : arguments) args.Add(a);
+    frame = new zmMainFrame(args);
+    ASSERT_TRUE(frame->IsOk());
+    frame->Show();
+    auto owned = std::make_unique<ScriptedDialogs>();
+    dialogs = owned.get();
+    frame->SetUserDialogs(std::move(owned));
+    vornUiTest::Pump(50);
+  }
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+  }
+  // Idle events run the emulation: one run slice (about 80000 cycles) each.
+  static void Idle(int slices) {
+    for (int i = 0; i < slices; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      wxTheApp->ProcessIdle();
+    }
+  }
+  std::array<wxMenuItem*, 2> Items(int id) {
+    return {frame->GetMenuBar()->FindItem(id), frame->GetPopupMenu()->FindItem(id)};
+  }
+  bool Checked(int id) {
+    const auto items = Items(id);
+    EXPECT_TRUE(items[0] && items[1]) << id;
+    if (!items[0] || !items[1]) return false;
+    EXPECT_EQ(items[0]->IsChecked(), items[1]->IsChecked()) << id;
+    return items[0]->IsChecked();
+  }
+  bool Enabled(int id) {
+    const auto items = Items(id);
+    EXPECT_TRUE(items[0] && items[1]) << id;
+    if (!items[0] || !items[1]) return false;
+    EXPECT_EQ(items[0]->IsEnabled(), items[1]->IsEnabled()) << id;
+    return items[0]->IsEnabled();
+  }
+  wxString Title(int drive) { return Items(2023 + 5 * drive)[0]->GetItemLabel(); }
+  zmDisplayWindow* Display() {
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* display = dynamic_cast<zmDisplayWindow*>(child)) return display;
+    return nullptr;
+  }
+  wxString MakeDisc(const std::string& name, size_t size) {
+    const fs::path path = dir / name;
+    vornUiTest::WriteText(path, std::string(size, '\x5A'));
+    return path.string();
+  }
+  // The frame buffer as pure colours, one byte a pixel.
+  static std::vector<uint8_t> FrameColours() {
+    std::vector<uint8_t> colours(bbcVideo::FrameBuffer(), bbcVideo::FrameBuffer() + bbcVideo::FrameBufferBytes());
+    for (uint8_t& c : colours) c &= 7;
+    return colours;
+  }
+
+  fs::path dir;
+  fs::path rom;
+  zmMainFrame* frame = nullptr;
+  ScriptedDialogs* dialogs = nullptr;
+  std::unique_ptr<vornUiTest::LogRecorder> log;
+};
+
+TEST_F(MainFrame, StartsWithTheMenusShowingTheSettings) {
+  Start(Ini());
+  EXPECT_FALSE(Checked(zmID_SOUND_ENABLED));
+  EXPECT_FALSE(Checked(zmID_LIMIT_SPEED));
+  EXPECT_TRUE(Checked(zmID_SHOW_STATUS_BAR));
+  EXPECT_FALSE(Checked(zmID_FULL_SCREEN));
+  EXPECT_TRUE(Checked(zmID_SCREEN_AMBER));
+  EXPECT_FALSE(Checked(zmID_SCREEN_COLOUR));
+  EXPECT_TRUE(Checked(zmID_WINDOWED_DOUBLE));
+  EXPECT_FALSE(Checked(zmID_WINDOWED_SINGLE));
+  EXPECT_TRUE(Checked(zmID_FULL_SCREEN_SINGLE));
+  // Keymaps in load order; the selected one is ticked.
+  ASSERT_NE(Items(1022)[0], nullptr);
+  EXPECT_EQ(Items(1021)[0]->GetItemLabel(), "default");
+  EXPECT_FALSE(Checked(1021));
+  EXPECT_TRUE(Checked(1022));
+  EXPECT_EQ(Items(1023)[0], nullptr);
+  EXPECT_EQ(Items(1015)[0]->GetItemLabel(), "320x272");
+  EXPECT_EQ(Items(1018)[0]->GetItemLabel(), "640x544");
+  for (int d = 0; d < 4; ++d) {
+    EXPECT_TRUE(Enabled(2022 + 5 * d));
+    EXPECT_TRUE(Enabled(2024 + 5 * d));
+    EXPECT_FALSE(Enabled(2025 + 5 * d));
+  }
+  zmStatusBar* bar = frame->GetStatusBarWindow();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_FALSE(bar->VolumeSlider()->IsEnabled());  // sound is off
+  EXPECT_EQ(bar->VolumeSlider()->GetValue(), 100);
+  // Without a stored rectangle the display window shows every line twice.
+  EXPECT_EQ(Display()->GetClientSize(), wxSize(640, 544));
+}
+
+TEST_F(MainFrame, SettingsCommandsChangeTheSettingAndItsCheckMark) {
+  Start(Ini());
+  const zmConfig& config = frame->GetConfig();
+  Command(zmID_LIMIT_SPEED);
+  EXPECT_TRUE(config.misc.limitSpeed);
+  EXPECT_TRUE(Checked(zmID_LIMIT_SPEED));
+  Command(zmID_FAST_FORWARD_DISC);
+  EXPECT_TRUE(config.misc.fastForwardDiscAccess);
+  EXPECT_TRUE(Checked(zmID_FAST_FORWARD_DISC));
+  Command(zmID_LIMIT_SPEED);
+  EXPECT_FALSE(config.misc.limitSpeed);
+  EXPECT_FALSE(Checked(zmID_LIMIT_SPEED));
+
+  Command(zmID_SCREEN_GREEN);
+  EXPECT_EQ(config.video.monitorType, 3);
+  EXPECT_TRUE(Checked(zmID_SCREEN_GREEN));
+  EXPECT_FALSE(Checked(zmID_SCREEN_AMBER));
+  Command(zmID_SCREEN_TYPE_FIRST);  // any other identifier of the range: colour
+  EXPECT_EQ(config.video.monitorType, 0);
+  EXPECT_TRUE(Checked(zmID_SCREEN_COLOUR));
+
+  Command(zmID_WINDOWED_SINGLE);
+  Command(zmID_FULL_SCREEN_INTERLACE);
+  EXPECT_EQ(config.video.windowedScanlines, 0);
+  EXPECT_EQ(config.video.fullScreenScanlines, 1);
+  EXPECT_TRUE(Checked(zmID_WINDOWED_SINGLE));
+  EXPECT_FALSE(Checked(zmID_WINDOWED_DOUBLE));
+  EXPECT_TRUE(Checked(zmID_FULL_SCREEN_INTERLACE));
+  EXPECT_FALSE(Checked(zmID_FULL_SCREEN_SINGLE));
+
+  // Sound on enables the volume slider (the host output may or may not start).
+  Command(zmID_SOUND_ENABLED);
+  EXPECT_TRUE(config.sound.enabled);
+  EXPECT_TRUE(Checked(zmID_SOUND_ENABLED));
+  EXPECT_TRUE(frame->GetStatusBarWindow()->VolumeSlider()->IsEnabled());
+  Command(zmID_SOUND_ENABLED);
+  EXPECT_FALSE(config.sound.enabled);
+  EXPECT_FALSE(frame->GetStatusBarWindow()->VolumeSlider()->IsEnabled());
+}
+
+TEST_F(MainFrame, ShowStatusBarPutsTheBarInAndOutOfTheWindow) {
+  Start(Ini());
+  zmStatusBar* bar = frame->GetStatusBarWindow();
+  const int withBar = Display()->GetSize().GetHeight();
+  Command(zmID_SHOW_STATUS_BAR);
+  EXPECT_FALSE(frame->GetConfig().misc.showStatusBar);
+  EXPECT_FALSE(Checked(zmID_SHOW_STATUS_BAR));
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(Display()->GetSize().GetHeight(), withBar + bar->GetSize().GetHeight());
+  Command(zmID_SHOW_STATUS_BAR);
+  EXPECT_TRUE(bar->IsShown());
+  EXPECT_EQ(Display()->GetSize().GetHeight(), withBar);
+}
+
+TEST_F(MainFrame, KeymapItemsSelectTheirKeymap) {
+  Start(Ini());
+  Command(1021);
+  EXPECT_EQ(frame->GetConfig().keyboard.selectedKeymap, "default");
+  EXPECT_TRUE(Checked(1021));
+  EXPECT_FALSE(Checked(1022));
+  Command(1500);  // no such item: nothing happens
+  EXPECT_EQ(frame->GetConfig().keyboard.selectedKeymap, "default");
+}
+
+TEST_F(MainFrame, ResolutionItemsSizeTheDisplayWindow) {
+  Start(Ini());
+  const wxSize sizes[] = {{320, 272}, {320, 544}, {640, 272}, {640, 544}};
+  for (int k = 0; k < 4; ++k) {
+    Command(1015 + k);
+    const wxSize wanted = sizes[k];
+    vornUiTest::PumpUntil([&] { return Display()->GetSize() == wanted; });
+    EXPECT_EQ(Display()->GetSize(), wanted) << k;
+  }
+  EXPECT_TRUE(Enabled(zmID_RESOLUTION_MENU));
+}
+
+TEST_F(MainFrame, DriveCommandsLoadSaveAndUnloadThroughTheMenus) {
+  Start(Ini());
+  const wxString dsd = MakeDisc("two.dsd", 2 * 40 * 10 * 256);
+  dialogs->discs = {dsd};
+  Command(2034);  // drive 2: Load...
+  EXPECT_EQ(bbcDisc::GetStatus(0), 1);
+  EXPECT_EQ(bbcDisc::GetStatus(2), 3);
+  EXPECT_EQ(Title(0), dsd);
+  EXPECT_FALSE(Enabled(2032));  // drive 2 holds the second side
+  EXPECT_TRUE(Enabled(2025));
+  EXPECT_TRUE(Enabled(2026));
+
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 1, 2, 3, 4, bbcDensityAny, 0x11));
+  Command(2025);  // drive 0: Save
+  EXPECT_EQ(bbcDisc::GetStatus(0), 1);
+  const std::string saved = vornUiTest::ReadText(dsd.ToStdString());
+  ASSERT_EQ(saved.size(), 2u * 80 * 10 * 256);
+  EXPECT_EQ(saved[(2 * 2 + 1) * 10 * 256 + 3 * 256 + 4], '\x11');
+
+  Command(2026);  // drive 0: Unload (unchanged: no question)
+  EXPECT_EQ(bbcDisc::GetStatus(0), 0);
+  EXPECT_EQ(bbcDisc::GetStatus(2), 0);
+  EXPECT_EQ(Title(0), " ");
+  EXPECT_TRUE(Enabled(2032));
+  EXPECT_FALSE(Enabled(2025));
+
+  dialogs->discs = {wxString()};  // cancelled
+  Command(2029);
+  EXPECT_EQ(bbcDisc::GetStatus(1), 0);
+  EXPECT_TRUE(dialogs->asked.empty());
+}
+
+TEST_F(MainFrame, ADiscDroppedOnADriveFieldIsLoadedThere) {
+  Start(Ini());
+  const wxString ssd = MakeDisc("drop.ssd", 40 * 10 * 256);
+  zmStatusBar* bar = frame->GetStatusBarWindow();
+  vornUiTest::PumpUntil([&] { return bar->DriveRect(1).width > 0; });
+  const wxRect field = bar->DriveRect(1);
+  auto* target = static_cast<zmDiscDropTarget*>(bar->GetDropTarget());
+  ASSERT_TRUE(target->OnDropFiles(field.x + 5, field.y + 5, wxArrayString(1, ssd)));
+  vornUiTest::PumpUntil([] { return bbcDisc::GetStatus(1) == 1; });
+  EXPECT_EQ(bbcDisc::GetStatus(1), 1);
+  EXPECT_EQ(Title(1), ssd);
+}
+
+TEST_F(MainFrame, TheVolumeSliderSetsTheVolume) {
+  Start(Ini());
+  wxSlider* slider = frame->GetStatusBarWindow()->VolumeSlider();
+  slider->SetValue(37);
+  wxScrollEvent scroll(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), 37, wxHORIZONTAL);
+  scroll.SetEventObject(slider);
+  slider->GetEventHandler()->ProcessEvent(scroll);
+  EXPECT_EQ(frame->GetConfig().sound.volume, 37);
+  // ... and the volume is saved at exit.
+  frame->Close(true);
+  frame = nullptr;
+  Idle(1);
+  EXPECT_NE(vornUiTest::ReadText(dir / "vorn.ini").find("Volume=37"), std::string::npos);
+}
+
+// The picture is still, so every later frame equals the one saved.
+TEST_F(MainFrame, ScreenshotsHoldTheFrameBufferInPureColours) {
+  Start(Ini());
+  Idle(10);
+  ASSERT_EQ(bbcRam[0x70], 1);
+  for (const char* name : {"shot.png", "shot.bmp"}) {
+    SCOPED_TRACE(name);
+    const fs::path path = dir / name;
+    dialogs->screenshots = {path.string()};
+    Command(zmID_SAVE_SCREENSHOT);
+    for (int i = 0; i < 10 && !fs::exists(path); ++i) Idle(1);
+    ASSERT_TRUE(fs::exists(path));
+    Idle(3);
+    wxImage image(path.string());
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(image.GetWidth(), bbcVideo::FrameWidth());
+    ASSERT_EQ(image.GetHeight(), bbcVideo::FrameHeight());
+    const std::vector<uint8_t> expected = FrameColours();
+    std::vector<uint8_t> seen(expected.size());
+    std::set<uint8_t> colours;
+    const unsigned char* rgb = image.GetData();
+    for (size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_TRUE((rgb[3 * i] == 0 || rgb[3 * i] == 255) && (rgb[3 * i + 1] == 0 || rgb[3 * i + 1] == 255) &&
+                  (rgb[3 * i + 2] == 0 || rgb[3 * i + 2] == 255))
+          << "pixel " << i << " is not a pure colour";
+      seen[i] = uint8_t((rgb[3 * i] ? 1 : 0) | (rgb[3 * i + 1] ? 2 : 0) | (rgb[3 * i + 2] ? 4 : 0));
+      colours.insert(seen[i]);
+    }
+    EXPECT_TRUE(seen == expected);
+    EXPECT_EQ(colours.size(), 8u);  // the amber monitor does not reach the file
+  }
+}
+
+TEST_F(MainFrame, FullScreenGreysOutResolutionAndKeepsScreenshotsPure) {
+  Start(Ini());
+  // Without a window manager the virtual display moves the focus about when
+  // a window goes full screen; that is not the user switching programs,
+  // which would leave full screen.
+  frame->Bind(wxEVT_ACTIVATE, [](wxActivateEvent&) {});
+  Idle(4);
+  Command(zmID_FULL_SCREEN);
+  ASSERT_TRUE(frame->GetConfig().video.fullScreen);
+  EXPECT_TRUE(Checked(zmID_FULL_SCREEN));
+  EXPECT_FALSE(Enabled(zmID_RESOLUTION_MENU));
+  Idle(1);
+  vornUiTest::Pump(200);  // the frame grows to the screen
+  const wxSize before = Display()->GetSize();
+  Command(1015);  // no window sizes in full screen
+  vornUiTest::Pump(200);
+  EXPECT_EQ(Display()->GetSize(), before);
+
+  const fs::path path = dir / "full.png";
+  dialogs->screenshots = {path.string()};
+  Command(zmID_SAVE_SCREENSHOT);
+  for (int i = 0; i < 10 && !fs::exists(path); ++i) Idle(1);
+  Idle(3);
+  // The renderer adds the full-screen pixel base to what it draws.
+  const uint8_t* buffer = bbcVideo::FrameBuffer();
+  EXPECT_TRUE(std::any_of(buffer, buffer + bbcVideo::FrameBufferBytes(), [](uint8_t b) { return b & 0x80; }));
+  wxImage image(path.string());
+  ASSERT_TRUE(image.IsOk());
+  const std::vector<uint8_t> expected = FrameColours();
+  const unsigned char* rgb = image.GetData();
+  size_t mismatches = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const uint8_t b = expected[i];
+    mismatches += rgb[3 * i] != ((b & 1) ? 255 : 0) || rgb[3 * i + 1] != ((b & 2) ? 255 : 0) ||
+                  rgb[3 * i + 2] != ((b & 4) ? 255 : 0);
+  }
+  EXPECT_EQ(mismatches, 0u);
+
+  Command(zmID_FULL_SCREEN);
+  EXPECT_FALSE(frame->GetConfig().video.fullScreen);
+  EXPECT_TRUE(Enabled(zmID_RESOLUTION_MENU));
+}
+
+TEST_F(MainFrame, OnlyTheLastScreenshotAskedForIsWritten) {
+  Start(Ini());
+  Idle(2);
+  dialogs->screenshots = {(dir / "first.png").string(), (dir / "second.png").string()};
+  Command(zmID_SAVE_SCREENSHOT);
+  Command(zmID_SAVE_SCREENSHOT);
+  Idle(6);
+  EXPECT_FALSE(fs::exists(dir / "first.png"));
+  EXPECT_TRUE(fs::exists(dir / "second.png"));
+  // Cancelling the question drops a screenshot still waiting.
+  dialogs->screenshots = {(dir / "third.png").string(), wxString()};
+  Command(zmID_SAVE_SCREENSHOT);
+  Command(zmID_SAVE_SCREENSHOT);
+  Idle(6);
+  EXPECT_FALSE(fs::exists(dir / "third.png"));
+}
+
+TEST_F(MainFrame, AScreenshotWithoutExtensionIsAnError) {
+  Start(Ini());
+  const fs::path path = dir / "shot";
+  dialogs->screenshots = {path.string()};
+  Command(zmID_SAVE_SCREENSHOT);
+  Idle(6);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(log->Texts(wxLOG_Error), std::vector<wxString>{"Failed to save image\n\"" + path.string() + "\"\n"});
+}
+
+TEST_F(MainFrame, ARecordingOfTheRunningMachineIsAVgmFile) {
+  Start(Ini());
+  Command(zmID_START_RECORDING);
+  Idle(25);  // one second of emulated time: about five notes
+  const fs::path path = dir / "tune.vgm";
+  dialogs->vgms = {path.string()};
+  Command(zmID_STOP_RECORDING);
+  const std::string text = vornUiTest::ReadText(path);
+  vornTest::VgmSummary summary;
+  ASSERT_TRUE(vornTest::CheckVgm101(std::vector<uint8_t>(text.begin(), text.end()), &summary));
+  int notes = 0;
+  for (const vornTest::VgmWrite& write : summary.writes) notes += write.value == 0x8E;
+  EXPECT_GE(notes, 3);
+  EXPECT_GT(summary.headerTotalSamples, 30000u);
+  // Stopping again asks nothing: no recording runs.
+  Command(zmID_STOP_RECORDING);
+  EXPECT_TRUE(dialogs->vgms.empty());
+}
+
+TEST_F(MainFrame, HardResetAsksFirst) {
+  Start(Ini());
+  Idle(2);
+  ASSERT_EQ(bbcRam[0x70], 1);
+  dialogs->answers = {false, true};
+  Command(zmID_HARD_RESET);
+  Idle(2);
+  EXPECT_EQ(bbcRam[0x70], 1);
+  Command(zmID_HARD_RESET);
+  Idle(2);
+  EXPECT_EQ(bbcRam[0x70], 2);
+  ASSERT_EQ(dialogs->asked.size(), 2u);
+  EXPECT_EQ(dialogs->asked[0].text, "This will totally reset the computer\n\nAre you sure?");
+  EXPECT_EQ(dialogs->asked[0].caption, "Hard reset");
+}
+
+TEST_F(MainFrame, TheAboutBoxNamesTheVersion) {
+  Start(Ini());
+  wxString message, caption;
+  vornUiTest::DialogAnswerer hook([&](wxDialog* dialog) {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+      message = box->GetMessage();
+      caption = box->GetTitle();
+    }
+    return wxID_OK;
+  });
+  Command(zmID_ABOUT);
+  EXPECT_EQ(caption, "Author");
+  EXPECT_TRUE(message.StartsWith("This is version " + zmVersionString() + "\n")) << message;
+}
+
+// The configuration dialogs hold the emulation while they are open; the
+// modal hook runs idle events in their place and sees no cycle go by.
+TEST_F(MainFrame, ConfigurationDialogsStopTheEmulationWhileOpen) {
+  Start(Ini());
+  Idle(1);
+  for (int id : {int(zmID_ROMS_DIALOG), int(zmID_SOUND_DIALOG), int(zmID_KEYMAPS_DIALOG), int(zmID_HARDWARE_DIALOG)}) {
+    SCOPED_TRACE(id);
+    const zmConfig before = frame->GetConfig();
+    int opened = 0;
+    {
+      vornUiTest::DialogAnswerer hook([&](wxDialog*) {
+        ++opened;
+        const int32_t cycles = bbcCycles;
+        Idle(2);
+        EXPECT_EQ(bbcCycles, cycles);
+        return wxID_CANCEL;
+      });
+      Command(id);
+    }
+    EXPECT_EQ(opened, 1);
+    const int32_t cycles = bbcCycles;
+    Idle(1);
+    EXPECT_NE(bbcCycles, cycles);  // running again
+    const zmConfig& after = frame->GetConfig();
+    EXPECT_TRUE(after.roms == before.roms && after.sound == before.sound && after.misc == before.misc);
+    EXPECT_TRUE(after.keyboard.keymaps == before.keyboard.keymaps);
+    EXPECT_EQ(after.keyboard.selectedKeymap, before.keyboard.selectedKeymap);
+  }
+}
+
+TEST_F(MainFrame, ApplyAndResetInTheRomsDialogSetsTheMachineUpAgain) {
+  Start(Ini());
+  Idle(2);
+  ASSERT_EQ(bbcRam[0x70], 1);
+  vornUiTest::DialogAnswerer hook([](wxDialog*) { return int(wxID_APPLY); });
+  Command(zmID_ROMS_DIALOG);
+  Idle(2);
+  EXPECT_EQ(bbcRam[0x70], 2);
+}
+
+// Quickstart: the hook picks a game in the dialog and presses OK.
+class QuickstartCommand : public MainFrame {
+ protected:
+  void StartWithGames() {
+    fs::create_directory(dir / "games");
+    vornUiTest::WriteText(dir / "games/Space_a.ssd", std::string(40 * 10 * 256, 'a'));
+    vornUiTest::WriteText(dir / "games/Space_b.ssd", std::string(40 * 10 * 256, 'b'));
+    vornUiTest::WriteText(dir / "games/Broken.ssd", std::string(100, 'x'));
+    Start(Ini("[Quickstart/Dirs]\n0=" + (dir / "games").string() + "/\n"));
+    Idle(2);
+    ASSERT_EQ(bbcRam[0x70], 1);
+  }
+  void Choose(const wxString& game) {
+    vornUiTest::DialogAnswerer hook([&](wxDialog* dialog) {
+      auto* quickstart = dynamic_cast<zmQuickstartDialog*>(dialog);
+      if (!quickstart) return int(wxID_CANCEL);
+      wxListCtrl* list = quickstart->GetList();
+      const long item = list->FindItem(-1, game);
+      EXPECT_GE(item, 0) << game;
+      list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+      ok.SetEventObject(quickstart);
+      quickstart->ProcessWindowEvent(ok);
+      return int(wxID_OK);
+    });
+    Command(zmID_QUICKSTART);
+    Idle(2);
+  }
+};
+
+TEST_F(QuickstartCommand, LoadsBothSidesAndBoots) {
+  StartWithGames();
+  Choose("Space_a (DS)");
+  EXPECT_EQ(Title(0), (dir / "games/Space_a.ssd").string());
+  EXPECT_EQ(Title(2), (dir / "games/Space_b.ssd").string());
+  EXPECT_EQ(bbcRam[0x70], 2);  // hard reset
+  // The autoboot SHIFT is held until the disc is read, which this ROM never does.
+  EXPECT_TRUE(bbcKeyboard::autoboot);
+}
+
+TEST_F(QuickstartCommand, ADiscThatFailsToLoadBootsNothing) {
+  StartWithGames();
+  Choose("Broken");
+  EXPECT_EQ(bbcDisc::GetStatus(0), 0);
+  EXPECT_EQ(bbcRam[0x70], 1);
+  EXPECT_FALSE(bbcKeyboard::autoboot);
+  EXPECT_EQ(log->Texts(wxLOG_Error).size(), 1u);
+}
+
+TEST_F(MainFrame, ClosingWithAChangedDiscAsksAndMayBeRefused) {
+  Start(Ini());
+  const wxString ssd = MakeDisc("game.ssd", 40 * 10 * 256);
+  dialogs->discs = {ssd};
+  Command(2024);
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 0, 0, 0, 0, bbcDensityAny, 1));
+  dialogs->answers = {false};
+  Command(zmID_EXIT);
+  ASSERT_EQ(dialogs->asked.size(), 1u);
+  EXPECT_EQ(dialogs->asked[0].caption, "Unload drive 0");
+  EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
+  EXPECT_EQ(bbcDisc::GetStatus(0), 2);  // still running, the disc still in
+  EXPECT_EQ(vornUiTest::ReadText(dir / "vorn.ini").find("Volume="), std::string::npos);  // nothing saved
+
+  dialogs->answers = {true};
+  EXPECT_TRUE(frame->Close(false));
+  EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
+  frame = nullptr;
+  Idle(1);
+  EXPECT_EQ(bbcDisc::GetStatus(0), 0);
+  EXPECT_NE(vornUiTest::ReadText(dir / "vorn.ini").find("Volume=100"), std::string::npos);
+}
+
+TEST_F(MainFrame, CommandLineMountsAndAutoboot) {
+  const wxString ssd = MakeDisc("boot.ssd", 40 * 10 * 256);
+  const wxString missing = (dir / "missing.ssd").string();
+  Start(Ini(), {"-mount1", ssd, "-mount2", missing, "-autoboot"});
+  EXPECT_EQ(bbcDisc::GetStatus(1), 1);
+  EXPECT_EQ(bbcDisc::GetStatus(2), 0);
+  EXPECT_EQ(Title(1), ssd);
+  EXPECT_TRUE(bbcKeyboard::autoboot);
+  EXPECT_EQ(log->Texts(wxLOG_Error), std::vector<wxString>{"Failed to load \"" + missing + "\"\n"});
+}
+
+}  // namespace
