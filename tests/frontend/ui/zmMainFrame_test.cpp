@@ -628,4 +628,35 @@ TEST_F(MainFrame, CommandLineMountsAndAutoboot) {
   EXPECT_EQ(log->Texts(wxLOG_Error), std::vector<wxString>{"Failed to load \"" + missing + "\"\n"});
 }
 
+// The real OS with the disc filing system: a game disc named on the command
+// line boots with -autoboot, and the status bar shows the machine at work.
+TEST_F(MainFrame, AGameDiscBootsFromTheCommandLine) {
+  const fs::path roms = fs::absolute(vornTest::RomsDir());
+  const fs::path game = vornTest::DiscsDir() / "bs-wobble-colours.ssd";
+  for (const fs::path& file : {roms / "os12.rom", roms / "basic2.rom", roms / "dfs226.rom", game})
+    if (!fs::exists(file)) GTEST_SKIP() << file << " not found (set VORN_ROMS)";
+  fs::copy_file(game, dir / "game.ssd");
+  const std::string ini = "[Roms]\nOs=" + (roms / "os12.rom").string() + "\n14=" + (roms / "dfs226.rom").string() +
+                          "\n15=" + (roms / "basic2.rom").string() +
+                          "\n[Video]\nFrameSkip=1\nFullScreenScanlinesMode=single\nWindowedScanlinesMode=single\n"
+                          "[Misc]\nLimitSpeed=0\nDiscInterface=acorn1770\n";
+  Start(ini, {"-mount0", (dir / "game.ssd").string(), "-autoboot"});
+  EXPECT_EQ(bbcDisc::GetStatus(0), 1);
+  ASSERT_TRUE(bbcKeyboard::autoboot);
+  // The held SHIFT goes once the filing system reads the disc.
+  for (int i = 0; i < 200 && bbcKeyboard::autoboot; ++i) Idle(1);
+  EXPECT_FALSE(bbcKeyboard::autoboot) << "the disc was never read";
+  // The status bar is written every quarter of a second.
+  zmStatusBar* bar = frame->GetStatusBarWindow();
+  vornUiTest::PumpUntil([&] {
+    Idle(1);
+    return bar->GetStatusText(0).EndsWith("MHz");
+  });
+  EXPECT_TRUE(bar->GetStatusText(0).EndsWith("MHz")) << bar->GetStatusText(0);
+  const wxSize display = Display()->GetClientSize();
+  EXPECT_EQ(bar->GetStatusText(1), wxString::Format("%dx%d", display.x, display.y));
+  EXPECT_TRUE(bar->GetStatusText(3).StartsWith("0: ")) << bar->GetStatusText(3);
+  EXPECT_EQ(bar->GetStatusText(6), "3: idle");
+}
+
 }  // namespace
