@@ -639,7 +639,9 @@ TEST_F(MainFrame, AGameDiscBootsFromTheCommandLine) {
   const std::string ini = "[Roms]\nOs=" + (roms / "os12.rom").string() + "\n14=" + (roms / "dfs226.rom").string() +
                           "\n15=" + (roms / "basic2.rom").string() +
                           "\n[Video]\nFrameSkip=1\nFullScreenScanlinesMode=single\nWindowedScanlinesMode=single\n"
-                          "[Misc]\nLimitSpeed=0\nDiscInterface=acorn1770\n";
+                          "[Misc]\nLimitSpeed=1\nDiscInterface=acorn1770\n";
+  // At real speed the start-up's event pumping cannot reach the filing
+  // system's first disc read, so the held SHIFT is still seen here.
   Start(ini, {"-mount0", (dir / "game.ssd").string(), "-autoboot"});
   EXPECT_EQ(bbcDisc::GetStatus(0), 1);
   ASSERT_TRUE(bbcKeyboard::autoboot);
