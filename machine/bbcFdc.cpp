@@ -325,4 +325,3 @@ void bbcFdc::WriteLatch(uint16_t, uint8_t value) {
 
 bbcDriveState bbcFdc::DriveState() { return driveState; }
 bool bbcFdc::Busy() { return fdc.state != nullptr; }
-int32_t bbcFdc::NextTick() { return fdc.nextTick; }

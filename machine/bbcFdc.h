@@ -78,5 +78,4 @@ struct bbcFdc {
   // For tests and the status bar.
   static bbcDriveState DriveState();
   static bool Busy();
-  static int32_t NextTick();
 };

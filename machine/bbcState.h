@@ -37,8 +37,7 @@ inline int32_t bbcRunTarget = 0;   // bbcCpu::Run returns once this is reached
 inline uint32_t bbcIrq = 0;        // the interrupt word
 inline bool bbcFrameComplete = false;  // set by the video at vertical sync
 
-// Cycles from now until cycle t (negative once t has passed).
-inline int32_t bbcCyclesUntil(int32_t t) { return t - bbcCycles; }
+// Whether cycle t has been reached, by the sign of the difference.
 inline bool bbcReached(int32_t t) { return bbcCycles - t >= 0; }
 
 // A device that needs the CPU to stop at cycle t pulls the run target back;

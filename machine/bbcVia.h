@@ -43,7 +43,6 @@ class bbcVia {
   void SetCA2(int level);
 
   const char* Name() const { return name_; }
-  uint32_t IrqBit() const { return irqBit_; }
   uint8_t PortA() const { return pa_; }
   uint8_t PortB() const { return pb_; }
 

@@ -70,7 +70,6 @@ struct bbcVideo {
   static uint8_t RendererRegister(int index) { return regs[index]; }
   // Level the video last drove onto the system VIA's CA1 (vertical sync).
   static int VsyncLevel() { return vsyncLevel; }
-  static uint32_t FieldCounter() { return fieldCounter; }
 
   // One teletext scanline into `line`, at most `room` bytes, from the
   // character codes at rowAddress (bbcTeletext.cpp).
