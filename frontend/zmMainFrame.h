@@ -141,6 +141,7 @@ class zmMainFrame : public wxFrame {
   void OnSoundDialog(wxCommandEvent& event);
   void OnKeymapsDialog(wxCommandEvent& event);
   void OnHardwareDialog(wxCommandEvent& event);
+  void ReapplyConfig();
   void OnResolution(wxCommandEvent& event);
   void OnKeymap(wxCommandEvent& event);
   void OnDriveCommand(wxCommandEvent& event);

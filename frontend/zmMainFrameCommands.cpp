@@ -87,7 +87,7 @@ void zmMainFrame::OnRomsDialog(wxCommandEvent&) {
   zmRomsDialog dialog(this, config_.roms);
   const int result = dialog.ShowModal();
   if (result == wxID_OK || result == zmRomsDialog::ApplyAndReset) config_.roms = dialog.GetRomsConfig();
-  if (result == zmRomsDialog::ApplyAndReset) ApplyConfig();
+  if (result == zmRomsDialog::ApplyAndReset) ReapplyConfig();
   loop_.stopped = false;
 }
 
@@ -129,10 +129,17 @@ void zmMainFrame::OnHardwareDialog(wxCommandEvent&) {
   if (dialog.ShowModal() == wxID_OK) {
     config_.misc = dialog.GetMiscConfig();
     config_.roms = dialog.GetRomsConfig();
-    ApplyConfig();
+    ReapplyConfig();
   }
   UpdateUi();
   loop_.stopped = false;
+}
+
+// Applying places the window too: from the stored rectangle as it is now,
+// not as it was read at start-up, so the window stays where the user put it.
+void zmMainFrame::ReapplyConfig() {
+  StoreWindowPlacement();
+  ApplyConfig();
 }
 
 // Nothing happens in full screen, from the moment it is chosen (the display

@@ -545,6 +545,23 @@ TEST_F(MainFrame, ApplyAndResetInTheRomsDialogSetsTheMachineUpAgain) {
   EXPECT_EQ(bbcRam[0x70], 2);
 }
 
+// Applying the ROMs or the Hardware dialog sets the machine up again but
+// leaves the window where the user has since put it.
+TEST_F(MainFrame, ApplyingADialogKeepsTheWindowWhereTheUserPutIt) {
+  Start(Ini());
+  frame->SetSize(40, 30, 700, 620);
+  vornUiTest::Pump(50);
+  const wxRect placed = frame->GetRect();
+  for (const auto& [id, answer] : {std::pair{int(zmID_ROMS_DIALOG), int(wxID_APPLY)},
+                                  std::pair{int(zmID_HARDWARE_DIALOG), int(wxID_OK)}}) {
+    SCOPED_TRACE(id);
+    vornUiTest::DialogAnswerer hook([answer](wxDialog*) { return answer; });
+    Command(id);
+    vornUiTest::Pump(50);
+    EXPECT_EQ(frame->GetRect(), placed);
+  }
+}
+
 // Quickstart: the hook picks a game in the dialog and presses OK.
 class QuickstartCommand : public MainFrame {
  protected:
