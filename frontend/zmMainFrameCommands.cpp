@@ -97,9 +97,11 @@ void zmMainFrame::OnSoundDialog(wxCommandEvent&) {
   zmSoundDialog dialog(this, config_.sound);
   if (dialog.ShowModal() == wxID_OK) {
     config_.sound = dialog.GetSoundConfig();
-    // Host sound starts again with the new parameters.
+    // Host sound starts again with the new parameters. Switching off clears
+    // the enabled setting, so the dialog's choice is taken first.
+    const bool enabled = config_.sound.enabled;
     SetSoundEnabled(false);
-    SetSoundEnabled(config_.sound.enabled);
+    SetSoundEnabled(enabled);
     UpdateUi();
   }
   loop_.stopped = false;

@@ -535,6 +535,17 @@ TEST_F(MainFrame, ConfigurationDialogsStopTheEmulationWhileOpen) {
   }
 }
 
+// OK in the Sound dialog restarts host sound; sound that was on stays on.
+TEST_F(MainFrame, OkInTheSoundDialogKeepsSoundOn) {
+  Start(Ini("[Sound]\nEnabled=1\n"));
+  ASSERT_TRUE(frame->GetConfig().sound.enabled);
+  vornUiTest::DialogAnswerer hook([](wxDialog*) { return int(wxID_OK); });
+  Command(zmID_SOUND_DIALOG);
+  EXPECT_TRUE(frame->GetConfig().sound.enabled);
+  EXPECT_TRUE(Checked(zmID_SOUND_ENABLED));
+  EXPECT_TRUE(frame->GetStatusBarWindow()->VolumeSlider()->IsEnabled());
+}
+
 TEST_F(MainFrame, ApplyAndResetInTheRomsDialogSetsTheMachineUpAgain) {
   Start(Ini());
   Idle(2);
