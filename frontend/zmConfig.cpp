@@ -61,6 +61,80 @@ void WriteBool(wxConfigBase& config, const wxString& key, bool value) { config.W
 
 wxString SlotKey(int slot) { return wxString::Format("/Roms/%d", slot); }
 
+// The sections whose keys are plain values list them once, in a function
+// that takes one of these two: reading and writing then cannot drift apart.
+class KeyReader {
+ public:
+  explicit KeyReader(wxConfigBase& config) : config_(config) {}
+  void Int(const wxString& key, int32_t& value) { ReadInt(config_, key, value); }
+  void Bool(const wxString& key, bool& value) { ReadBool(config_, key, value); }
+  void String(const wxString& key, wxString& value) { ReadString(config_, key, value); }
+  void Rect(const wxString& key, zmRect& rect) { ReadRect(config_, key, rect); }
+  // A missing key means single, whatever the mode was before.
+  void Scanlines(const wxString& key, int32_t& mode) {
+    wxString text;
+    ReadString(config_, key, text);
+    mode = ParseScanlinesMode(text);
+  }
+
+ private:
+  wxConfigBase& config_;
+};
+
+class KeyWriter {
+ public:
+  explicit KeyWriter(wxConfigBase& config) : config_(config) {}
+  void Int(const wxString& key, int32_t value) { WriteInt(config_, key, value); }
+  void Bool(const wxString& key, bool value) { WriteBool(config_, key, value); }
+  void String(const wxString& key, const wxString& value) { config_.Write(key, value); }
+  void Rect(const wxString& key, const zmRect& rect) { WriteRect(config_, key, rect); }
+  void Scanlines(const wxString& key, int32_t mode) { config_.Write(key, FormatScanlinesMode(mode)); }
+
+ private:
+  wxConfigBase& config_;
+};
+
+// Section is the section's type, const when writing.
+template <typename Section, typename Keys>
+void SoundKeys(Section& sound, Keys&& keys) {
+  keys.Bool("/Sound/Enabled", sound.enabled);
+  keys.Int("/Sound/Hz", sound.hz);
+  keys.Int("/Sound/Bits", sound.bits);
+  keys.Bool("/Sound/Stereo", sound.stereo);
+  keys.Int("/Sound/LenFrames", sound.lenFrames);
+  for (int i = 0; i < zmSoundChannelCount; ++i) {
+    keys.Bool(wxString::Format("/Sound/Stereo/%uLeft", i), sound.left[size_t(i)]);
+    keys.Bool(wxString::Format("/Sound/Stereo/%uRight", i), sound.right[size_t(i)]);
+  }
+  keys.Rect("/Sound/DialogRect", sound.dialogRect);
+  keys.Int("/Sound/Volume", sound.volume);
+}
+
+template <typename Section, typename Keys>
+void VideoKeys(Section& video, Keys&& keys) {
+  keys.Int("/Video/Width", video.width);
+  keys.Int("/Video/Height", video.height);
+  keys.Int("/Video/FrameSkip", video.frameSkip);
+  keys.Int("/Video/CleanupFrequency", video.cleanupFrequency);
+  keys.Bool("/Video/FullScreen", video.fullScreen);
+  keys.Scanlines("/Video/FullScreenScanlinesMode", video.fullScreenScanlines);
+  keys.Scanlines("/Video/WindowedScanlinesMode", video.windowedScanlines);
+  keys.Int("/Video/FullScreenRefreshRate", video.fullScreenRefreshRate);
+  keys.Int("/Video/MonitorType", video.monitorType);
+}
+
+template <typename Section, typename Keys>
+void MiscKeys(Section& misc, Keys&& keys) {
+  keys.Bool("/Misc/LimitSpeed", misc.limitSpeed);
+  keys.String("/Misc/DiscInterface", misc.discInterface);
+  keys.Bool("/Misc/ShowStatusBar", misc.showStatusBar);
+  keys.Bool("/Misc/ShowMenu", misc.showMenu);
+  keys.Bool("/Misc/FastForwardDiscAccess", misc.fastForwardDiscAccess);
+  keys.String("/Misc/Model", misc.model);
+  keys.Rect("/Misc/WindowRect", misc.windowRect);
+  keys.Bool("/Misc/WindowMaximized", misc.windowMaximized);
+}
+
 // The output takes 8 or 16 bits per sample; any other stored value becomes
 // the nearer of the two.
 void ValidateSampleBits(int32_t& bits) {
@@ -160,17 +234,7 @@ void zmRomsConfig::Write(wxConfigBase& config) const {
 // Sound --------------------------------------------------------------------
 
 void zmSoundConfig::Read(wxConfigBase& config) {
-  ReadBool(config, "/Sound/Enabled", enabled);
-  ReadInt(config, "/Sound/Hz", hz);
-  ReadInt(config, "/Sound/Bits", bits);
-  ReadBool(config, "/Sound/Stereo", stereo);
-  ReadInt(config, "/Sound/LenFrames", lenFrames);
-  for (int i = 0; i < zmSoundChannelCount; ++i) {
-    ReadBool(config, wxString::Format("/Sound/Stereo/%uLeft", i), left[i]);
-    ReadBool(config, wxString::Format("/Sound/Stereo/%uRight", i), right[i]);
-  }
-  ReadRect(config, "/Sound/DialogRect", dialogRect);
-  ReadInt(config, "/Sound/Volume", volume);
+  SoundKeys(*this, KeyReader(config));
   // The host sound output cannot take values outside these; a zero rate or
   // length would leave it without a buffer to play.
   ValidateConfigValue("Sound/Hz", hz, 8000, 192000);
@@ -179,19 +243,7 @@ void zmSoundConfig::Read(wxConfigBase& config) {
   ValidateConfigValue("Sound/Volume", volume, 0, 100);
 }
 
-void zmSoundConfig::Write(wxConfigBase& config) const {
-  WriteBool(config, "/Sound/Enabled", enabled);
-  WriteInt(config, "/Sound/Hz", hz);
-  WriteInt(config, "/Sound/Bits", bits);
-  WriteBool(config, "/Sound/Stereo", stereo);
-  WriteInt(config, "/Sound/LenFrames", lenFrames);
-  for (int i = 0; i < zmSoundChannelCount; ++i) {
-    WriteBool(config, wxString::Format("/Sound/Stereo/%uLeft", i), left[i]);
-    WriteBool(config, wxString::Format("/Sound/Stereo/%uRight", i), right[i]);
-  }
-  WriteRect(config, "/Sound/DialogRect", dialogRect);
-  WriteInt(config, "/Sound/Volume", volume);
-}
+void zmSoundConfig::Write(wxConfigBase& config) const { SoundKeys(*this, KeyWriter(config)); }
 
 // Keyboard -----------------------------------------------------------------
 
@@ -217,20 +269,7 @@ void zmKeyboardConfig::Write(wxConfigBase& config) const {
 // Video --------------------------------------------------------------------
 
 void zmVideoConfig::Read(wxConfigBase& config) {
-  ReadInt(config, "/Video/Width", width);
-  ReadInt(config, "/Video/Height", height);
-  ReadInt(config, "/Video/FrameSkip", frameSkip);
-  ReadInt(config, "/Video/CleanupFrequency", cleanupFrequency);
-  ReadBool(config, "/Video/FullScreen", fullScreen);
-  ReadInt(config, "/Video/FullScreenRefreshRate", fullScreenRefreshRate);
-  ReadInt(config, "/Video/MonitorType", monitorType);
-  // Both modes start from the empty text: a missing key means single.
-  wxString mode;
-  ReadString(config, "/Video/FullScreenScanlinesMode", mode);
-  fullScreenScanlines = ParseScanlinesMode(mode);
-  mode.clear();
-  ReadString(config, "/Video/WindowedScanlinesMode", mode);
-  windowedScanlines = ParseScanlinesMode(mode);
+  VideoKeys(*this, KeyReader(config));
   ValidateConfigValue("Video/Width", width, 640, 800);
   ValidateConfigValue("Video/Height", height, 256, 312);
   ValidateConfigValue("Video/FrameSkip", frameSkip, 1, 50);
@@ -238,41 +277,13 @@ void zmVideoConfig::Read(wxConfigBase& config) {
   ValidateConfigValue("Video/MonitorType", monitorType, 0, 3);
 }
 
-void zmVideoConfig::Write(wxConfigBase& config) const {
-  WriteInt(config, "/Video/Width", width);
-  WriteInt(config, "/Video/Height", height);
-  WriteInt(config, "/Video/FrameSkip", frameSkip);
-  WriteInt(config, "/Video/CleanupFrequency", cleanupFrequency);
-  WriteBool(config, "/Video/FullScreen", fullScreen);
-  config.Write("/Video/FullScreenScanlinesMode", FormatScanlinesMode(fullScreenScanlines));
-  config.Write("/Video/WindowedScanlinesMode", FormatScanlinesMode(windowedScanlines));
-  WriteInt(config, "/Video/FullScreenRefreshRate", fullScreenRefreshRate);
-  WriteInt(config, "/Video/MonitorType", monitorType);
-}
+void zmVideoConfig::Write(wxConfigBase& config) const { VideoKeys(*this, KeyWriter(config)); }
 
 // Misc ---------------------------------------------------------------------
 
-void zmMiscConfig::Read(wxConfigBase& config) {
-  ReadBool(config, "/Misc/LimitSpeed", limitSpeed);
-  ReadString(config, "/Misc/DiscInterface", discInterface);
-  ReadBool(config, "/Misc/ShowStatusBar", showStatusBar);
-  ReadBool(config, "/Misc/ShowMenu", showMenu);
-  ReadBool(config, "/Misc/FastForwardDiscAccess", fastForwardDiscAccess);
-  ReadString(config, "/Misc/Model", model);
-  ReadRect(config, "/Misc/WindowRect", windowRect);
-  ReadBool(config, "/Misc/WindowMaximized", windowMaximized);
-}
+void zmMiscConfig::Read(wxConfigBase& config) { MiscKeys(*this, KeyReader(config)); }
 
-void zmMiscConfig::Write(wxConfigBase& config) const {
-  WriteBool(config, "/Misc/LimitSpeed", limitSpeed);
-  config.Write("/Misc/DiscInterface", discInterface);
-  WriteBool(config, "/Misc/ShowStatusBar", showStatusBar);
-  WriteBool(config, "/Misc/ShowMenu", showMenu);
-  WriteBool(config, "/Misc/FastForwardDiscAccess", fastForwardDiscAccess);
-  config.Write("/Misc/Model", model);
-  WriteRect(config, "/Misc/WindowRect", windowRect);
-  WriteBool(config, "/Misc/WindowMaximized", windowMaximized);
-}
+void zmMiscConfig::Write(wxConfigBase& config) const { MiscKeys(*this, KeyWriter(config)); }
 
 // Quickstart ---------------------------------------------------------------
 
