@@ -1,7 +1,9 @@
-// Placing a configuration dialog from the rectangle stored for it.
+// Placing a configuration dialog from the rectangle stored for it, and its
+// opening size.
 #include "dialogs/zmDialogPlacement.h"
 
 #include <wx/display.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 
 void zmPlaceDialog(wxTopLevelWindow& dialog, const zmRect& rect, zmPlacement placement) {
@@ -22,4 +24,12 @@ void zmPlaceDialog(wxTopLevelWindow& dialog, const zmRect& rect, zmPlacement pla
 zmRect zmGetDialogRect(const wxTopLevelWindow& dialog) {
   const wxRect r = dialog.GetRect();
   return {r.x, r.y, r.width, r.height};
+}
+
+void zmSizeShrinkable(wxTopLevelWindow& dialog, wxSizer* top, wxWindow& shrinkable, const wxSize& smallest) {
+  dialog.SetSizer(top);
+  const wxSize fullSize = top->ComputeFittingWindowSize(&dialog);
+  shrinkable.SetMinSize(smallest);
+  dialog.SetMinSize(top->ComputeFittingWindowSize(&dialog));
+  dialog.SetSize(fullSize);
 }

@@ -36,11 +36,7 @@ zmQuickstartDialog::zmQuickstartDialog(wxWindow* parent, const zmQuickstartConfi
   buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
   top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
   // Opens at a comfortable size; the list may be made much smaller.
-  SetSizer(top);
-  const wxSize openingSize = top->ComputeFittingWindowSize(this);
-  list_->SetMinSize(wxSize(240, 120));
-  SetMinSize(top->ComputeFittingWindowSize(this));
-  SetSize(openingSize);
+  zmSizeShrinkable(*this, top, *list_, wxSize(240, 120));
 
   Scan();
   zmPlaceDialog(*this, quickstart_.dialogRect, zmPlacement::PositionAndSize);

@@ -86,11 +86,7 @@ zmRomsDialog::zmRomsDialog(wxWindow* parent, const zmRomsConfig& roms)
   top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
 
   // Open showing every row, but let the user shrink the list to scroll it.
-  SetSizer(top);
-  const wxSize fullSize = top->ComputeFittingWindowSize(this);
-  scrolled->SetMinSize(wxSize(scrolled->GetMinSize().x, 4 * RowPitch(rowsSize)));
-  SetMinSize(top->ComputeFittingWindowSize(this));
-  SetSize(fullSize);
+  zmSizeShrinkable(*this, top, *scrolled, wxSize(scrolled->GetMinSize().x, 4 * RowPitch(rowsSize)));
   FillControls();
   zmPlaceDialog(*this, roms_.dialogRect, zmPlacement::PositionAndSize);
 
