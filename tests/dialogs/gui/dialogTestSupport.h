@@ -1,7 +1,7 @@
 // Helpers for the tests that build the configuration dialogs on an X display:
 // the toolkit started once (from the host tests' support), control events as
-// a click makes them, a modal run driven from inside its loop, and scratch
-// folders.
+// a click makes them, file dialogs answered by the test, a modal run driven
+// from inside its loop, and scratch folders.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,6 +46,25 @@ inline void Choose(wxRadioButton* radio) {
   event.SetInt(1);
   radio->GetEventHandler()->ProcessEvent(event);
 }
+
+// A dialog whose browse buttons' file dialog the test answers, noting what
+// it was asked.
+template <typename Dialog>
+class FileAnswering : public Dialog {
+ public:
+  using Dialog::Dialog;
+  wxString answer;  // empty: the user cancels
+  wxString askedCaption, askedCurrent;
+
+ protected:
+  bool ChooseFile(const wxString& caption, const wxString& current, wxString& chosen) override {
+    askedCaption = caption;
+    askedCurrent = current;
+    if (answer.empty()) return false;
+    chosen = answer;
+    return true;
+  }
+};
 
 // Shows the dialog modally and runs `script` inside its modal loop. A script
 // that leaves the dialog open (a failed step) ends it with wxID_ABORT, so no

@@ -16,21 +16,7 @@ using vornDialogTest::Choose;
 using vornDialogTest::Click;
 using vornDialogTest::RunModal;
 
-class TestHardwareDialog : public zmHardwareDialog {
- public:
-  using zmHardwareDialog::zmHardwareDialog;
-  wxString answer;  // empty: the user cancels
-  wxString askedCaption, askedCurrent;
-
- protected:
-  bool ChooseFile(const wxString& caption, const wxString& current, wxString& chosen) override {
-    askedCaption = caption;
-    askedCurrent = current;
-    if (answer.empty()) return false;
-    chosen = answer;
-    return true;
-  }
-};
+using TestHardwareDialog = vornDialogTest::FileAnswering<zmHardwareDialog>;
 
 class HardwareDialogTest : public ::testing::Test {
  protected:

@@ -18,22 +18,7 @@ using vornDialogTest::Choose;
 using vornDialogTest::Click;
 using vornDialogTest::RunModal;
 
-// Answers the browse buttons' file dialogs, noting what they were asked.
-class TestRomsDialog : public zmRomsDialog {
- public:
-  using zmRomsDialog::zmRomsDialog;
-  wxString answer;  // empty: the user cancels
-  wxString askedCaption, askedCurrent;
-
- protected:
-  bool ChooseFile(const wxString& caption, const wxString& current, wxString& chosen) override {
-    askedCaption = caption;
-    askedCurrent = current;
-    if (answer.empty()) return false;
-    chosen = answer;
-    return true;
-  }
-};
+using TestRomsDialog = vornDialogTest::FileAnswering<zmRomsDialog>;
 
 class RomsDialogTest : public ::testing::Test {
  protected:
