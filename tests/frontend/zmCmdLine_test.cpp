@@ -11,10 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vornTest::CurrentDir;
-using vornTest::LogCapture;
-using vornTest::ScratchDir;
-using vornTest::WriteText;
+using namespace vornTest;
 
 using Atoms = std::vector<wxString>;
 

@@ -14,11 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vornTest::CurrentDir;
-using vornTest::LogCapture;
-using vornTest::ReadText;
-using vornTest::ScratchDir;
-using vornTest::WriteText;
+using namespace vornTest;
 
 ino_t Inode(const fs::path& path) {
   struct stat st {};

@@ -14,11 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vornTest::CurrentDir;
-using vornTest::LogCapture;
-using vornTest::ReadText;
-using vornTest::ScratchDir;
-using vornTest::WriteText;
+using namespace vornTest;
 
 std::vector<std::string> DirEntries(const fs::path& dir) {
   std::vector<std::string> names;
