@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "machine/bbcDisc.h"
+#include "scriptedAnswers.h"
 #include "wxTestSupport.h"
 
 namespace {
@@ -35,13 +36,7 @@ class ScriptedUser : public zmUserDialogs {
 
   bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) override {
     asked.push_back({text, caption, ownedByFrame});
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected question: " << text;
-      return false;
-    }
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return vornUiTest::NextScripted(answers, "question: " + text);
   }
   bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) override {
     requests.push_back(request);

@@ -34,6 +34,7 @@
 #include "machine/bbcState.h"
 #include "machine/bbcVideo.h"
 #include "machine/vgmCheck.h"
+#include "scriptedAnswers.h"
 #include "testSupport.h"
 #include "uiTestSupport.h"
 
@@ -53,32 +54,15 @@ class ScriptedDialogs : public zmUserDialogs {
 
   bool AskYesNo(const wxString& text, const wxString& caption, bool) override {
     asked.push_back({text, caption});
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected question: " << text;
-      return false;
-    }
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return vornUiTest::NextScripted(answers, "question: " + text);
   }
   bool ChooseDisc(const zmDiscRequest&, wxString& path, int& filterIndex) override {
-    path = Next(discs, "disc");
+    path = vornUiTest::NextScripted(discs, "disc file dialog");
     filterIndex = 0;
     return !path.empty();
   }
-  wxString ChooseScreenshotPath() override { return Next(screenshots, "screenshot"); }
-  wxString ChooseVgmPath() override { return Next(vgms, "VGM"); }
-
- private:
-  static wxString Next(std::deque<wxString>& queue, const char* what) {
-    if (queue.empty()) {
-      ADD_FAILURE() << "unexpected " << what << " file dialog";
-      return wxString();
-    }
-    wxString path = queue.front();
-    queue.pop_front();
-    return path;
-  }
+  wxString ChooseScreenshotPath() override { return vornUiTest::NextScripted(screenshots, "screenshot file dialog"); }
+  wxString ChooseVgmPath() override { return vornUiTest::NextScripted(vgms, "VGM file dialog"); }
 };
 
 class MainFrame : public ::testing::Test {
