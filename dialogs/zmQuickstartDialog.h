@@ -35,8 +35,7 @@ class zmQuickstartDialog : public wxDialog {
   const wxString& GetFirstDisc() const { return firstDisc_; }
   const wxString& GetSecondDisc() const { return secondDisc_; }
 
-  // The games of the last scan, in scan order, and the list showing them.
-  const std::vector<zmGameEntry>& GetGames() const { return games_; }
+  // The list showing the games of the last scan.
   wxListCtrl* GetList() const { return list_; }
 
  protected:
