@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vornDialogTest::Click;
-using vornDialogTest::ScratchDir;
+using vornTest::ScratchDir;
 
 // The teletext screen as text, one line per row, blanks trimmed.
 std::string ScreenText() {

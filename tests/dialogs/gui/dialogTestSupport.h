@@ -6,19 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-#include <system_error>
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include "fileTestSupport.h"
 #include "host/desktop/hostDesktopSupport.h"
 
 namespace vornDialogTest {
@@ -76,23 +73,6 @@ inline int RunModal(wxDialog& dialog, const std::function<void()>& script) {
   });
   return dialog.ShowModal();
 }
-
-// A fresh folder under the system's temporary directory, removed again.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-dialog-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline void Touch(const std::filesystem::path& path) {
   std::filesystem::create_directories(path.parent_path());

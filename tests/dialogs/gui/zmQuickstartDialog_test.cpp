@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using vornDialogTest::Click;
 using vornDialogTest::RunModal;
-using vornDialogTest::ScratchDir;
+using vornTest::ScratchDir;
 using vornDialogTest::Touch;
 
 class TestQuickstartDialog : public zmQuickstartDialog {

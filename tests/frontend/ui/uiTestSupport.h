@@ -7,14 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include <string>
@@ -24,6 +19,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+
+#include "fileTestSupport.h"
 
 namespace vornUiTest {
 
@@ -56,22 +53,6 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 2000
 }
 
 inline void Pump(int milliseconds) { PumpUntil([] { return false; }, milliseconds); }
-
-// A fresh, empty directory under the system's temporary directory.
-inline std::filesystem::path MakeTempDir(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
-
-inline void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Records every message logged while it exists (errors, warnings and
 // messages), so that nothing pops up and the tests can look.

@@ -72,7 +72,7 @@ class MainFrame : public ::testing::Test {
     // Recording starts once the toolkit is up (it replaces the log target).
     log = std::make_unique<vornUiTest::LogRecorder>();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    dir = vornUiTest::MakeTempDir("vorn-frame");
+    dir = vornTest::MakeTempDir("vorn-frame");
     ASSERT_FALSE(dir.empty());
     rom = fs::path(VORN_ASM_DIR) / "menus_rom.bin";
     ASSERT_TRUE(fs::exists(rom)) << rom;
@@ -100,7 +100,7 @@ class MainFrame : public ::testing::Test {
   // Builds the frame on that INI file (and further arguments) and takes its
   // questions over.
   void Start(const std::string& ini, std::vector<wxString> arguments = {}) {
-    vornUiTest::WriteText(dir / "vorn.ini", ini);
+    vornTest::WriteText(dir / "vorn.ini", ini);
     wxArrayString args;
     args.Add("-inifile");
     args.Add((dir / "vorn.ini").string());
@@ -150,7 +150,7 @@ class MainFrame : public ::testing::Test {
   }
   wxString MakeDisc(const std::string& name, size_t size) {
     const fs::path path = dir / name;
-    vornUiTest::WriteText(path, std::string(size, '\x5A'));
+    vornTest::WriteText(path, std::string(size, '\x5A'));
     return path.string();
   }
   // The frame buffer as pure colours, one byte a pixel.
@@ -291,7 +291,7 @@ TEST_F(MainFrame, DriveCommandsLoadSaveAndUnloadThroughTheMenus) {
   ASSERT_TRUE(bbcDisc::WriteByte(0, 1, 2, 3, 4, bbcDensityAny, 0x11));
   Command(2025);  // drive 0: Save
   EXPECT_EQ(bbcDisc::GetStatus(0), 1);
-  const std::string saved = vornUiTest::ReadText(dsd.ToStdString());
+  const std::string saved = vornTest::ReadText(dsd.ToStdString());
   ASSERT_EQ(saved.size(), 2u * 80 * 10 * 256);
   EXPECT_EQ(saved[(2 * 2 + 1) * 10 * 256 + 3 * 256 + 4], '\x11');
 
@@ -333,7 +333,7 @@ TEST_F(MainFrame, TheVolumeSliderSetsTheVolume) {
   frame->Close(true);
   frame = nullptr;
   Idle(1);
-  EXPECT_NE(vornUiTest::ReadText(dir / "vorn.ini").find("Volume=37"), std::string::npos);
+  EXPECT_NE(vornTest::ReadText(dir / "vorn.ini").find("Volume=37"), std::string::npos);
 }
 
 // The picture is still, so every later frame equals the one saved.
@@ -446,7 +446,7 @@ TEST_F(MainFrame, ARecordingOfTheRunningMachineIsAVgmFile) {
   const fs::path path = dir / "tune.vgm";
   dialogs->vgms = {path.string()};
   Command(zmID_STOP_RECORDING);
-  const std::string text = vornUiTest::ReadText(path);
+  const std::string text = vornTest::ReadText(path);
   vornTest::VgmSummary summary;
   ASSERT_TRUE(vornTest::CheckVgm101(std::vector<uint8_t>(text.begin(), text.end()), &summary));
   int notes = 0;
@@ -562,9 +562,9 @@ class QuickstartCommand : public MainFrame {
  protected:
   void StartWithGames() {
     fs::create_directory(dir / "games");
-    vornUiTest::WriteText(dir / "games/Space_a.ssd", std::string(40 * 10 * 256, 'a'));
-    vornUiTest::WriteText(dir / "games/Space_b.ssd", std::string(40 * 10 * 256, 'b'));
-    vornUiTest::WriteText(dir / "games/Broken.ssd", std::string(100, 'x'));
+    vornTest::WriteText(dir / "games/Space_a.ssd", std::string(40 * 10 * 256, 'a'));
+    vornTest::WriteText(dir / "games/Space_b.ssd", std::string(40 * 10 * 256, 'b'));
+    vornTest::WriteText(dir / "games/Broken.ssd", std::string(100, 'x'));
     Start(Ini("[Quickstart/Dirs]\n0=" + (dir / "games").string() + "/\n"));
     Idle(2);
     ASSERT_EQ(bbcRam[0x70], 1);
@@ -618,7 +618,7 @@ TEST_F(MainFrame, ClosingWithAChangedDiscAsksAndMayBeRefused) {
   EXPECT_EQ(dialogs->asked[0].caption, "Unload drive 0");
   EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
   EXPECT_EQ(bbcDisc::GetStatus(0), 2);  // still running, the disc still in
-  EXPECT_EQ(vornUiTest::ReadText(dir / "vorn.ini").find("Volume="), std::string::npos);  // nothing saved
+  EXPECT_EQ(vornTest::ReadText(dir / "vorn.ini").find("Volume="), std::string::npos);  // nothing saved
 
   dialogs->answers = {true};
   EXPECT_TRUE(frame->Close(false));
@@ -626,7 +626,7 @@ TEST_F(MainFrame, ClosingWithAChangedDiscAsksAndMayBeRefused) {
   frame = nullptr;
   Idle(1);
   EXPECT_EQ(bbcDisc::GetStatus(0), 0);
-  EXPECT_NE(vornUiTest::ReadText(dir / "vorn.ini").find("Volume=100"), std::string::npos);
+  EXPECT_NE(vornTest::ReadText(dir / "vorn.ini").find("Volume=100"), std::string::npos);
 }
 
 TEST_F(MainFrame, CommandLineMountsAndAutoboot) {
