@@ -166,7 +166,6 @@ void zmMainFrame::OnDriveCommand(wxCommandEvent& event) {
     case 2:
       ModalBackground();
       SelectDisc(drive);
-      UpdateUi();
       break;
     case 3: SaveDisc(drive); break;
     case 4: UnloadDisc(drive); break;
