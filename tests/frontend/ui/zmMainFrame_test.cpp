@@ -128,20 +128,16 @@ class MainFrame : public ::testing::Test {
   std::array<wxMenuItem*, 2> Items(int id) {
     return {frame->GetMenuBar()->FindItem(id), frame->GetPopupMenu()->FindItem(id)};
   }
-  bool Checked(int id) {
+  // A state of the item in the menu bar, which its popup menu twin must share.
+  bool ItemState(int id, bool (wxMenuItem::*state)() const) {
     const auto items = Items(id);
     EXPECT_TRUE(items[0] && items[1]) << id;
     if (!items[0] || !items[1]) return false;
-    EXPECT_EQ(items[0]->IsChecked(), items[1]->IsChecked()) << id;
-    return items[0]->IsChecked();
+    EXPECT_EQ((items[0]->*state)(), (items[1]->*state)()) << id;
+    return (items[0]->*state)();
   }
-  bool Enabled(int id) {
-    const auto items = Items(id);
-    EXPECT_TRUE(items[0] && items[1]) << id;
-    if (!items[0] || !items[1]) return false;
-    EXPECT_EQ(items[0]->IsEnabled(), items[1]->IsEnabled()) << id;
-    return items[0]->IsEnabled();
-  }
+  bool Checked(int id) { return ItemState(id, &wxMenuItem::IsChecked); }
+  bool Enabled(int id) { return ItemState(id, &wxMenuItem::IsEnabled); }
   wxString Title(int drive) { return Items(2023 + 5 * drive)[0]->GetItemLabel(); }
   zmDisplayWindow* Display() {
     for (wxWindow* child : frame->GetChildren())
