@@ -151,7 +151,7 @@ class zmMainFrame : public wxFrame {
   void OnVolumeChanged(wxCommandEvent& event);
   void OnDiscDropped(wxCommandEvent& event);
 
-  // Window placement at start-up and the settings update (zmMainFrameUi.cpp).
+  // Window placement and the settings update (zmMainFrameUi.cpp).
   void PlaceWindow();
   bool IsDisplayFullScreen() const;
   int SoundBits() const;

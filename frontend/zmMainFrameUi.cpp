@@ -1,5 +1,5 @@
 // The settings update (display settings, volume, status bar, menu states),
-// the window placement at start-up and building the menus.
+// the window placement and building the menus.
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -17,18 +17,23 @@
 // Placement comes after the keymap has been selected and before the machine
 // is set up. Without a stored rectangle the display window shows the frame
 // buffer at its natural aspect: every line twice.
+//
+// A frame already full screen keeps the screen's size: the windowed placement
+// comes back when it leaves full screen.
 void zmMainFrame::PlaceWindow() {
   Show();
-  const zmRect& rect = config_.misc.windowRect;
-  if (rect.width >= 0) {
-    SetSize(rect.x, rect.y, rect.width, rect.height);
-  } else {
-    // The status bar, when shown, sits below the display window.
-    const int statusHeight = config_.misc.showStatusBar ? statusBar_->GetEffectiveMinSize().GetHeight() : 0;
-    SetClientSize(config_.video.width, 2 * config_.video.height + statusHeight);
-    Layout();
+  if (!IsFullScreen()) {
+    const zmRect& rect = config_.misc.windowRect;
+    if (rect.width >= 0) {
+      SetSize(rect.x, rect.y, rect.width, rect.height);
+    } else {
+      // The status bar, when shown, sits below the display window.
+      const int statusHeight = config_.misc.showStatusBar ? statusBar_->GetEffectiveMinSize().GetHeight() : 0;
+      SetClientSize(config_.video.width, 2 * config_.video.height + statusHeight);
+      Layout();
+    }
+    if (config_.misc.windowMaximized) Maximize();
   }
-  if (config_.misc.windowMaximized) Maximize();
   UpdateUi();
 }
 

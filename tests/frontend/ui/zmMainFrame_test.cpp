@@ -553,6 +553,23 @@ TEST_F(MainFrame, ApplyingADialogKeepsTheWindowWhereTheUserPutIt) {
   }
 }
 
+// In full screen the frame's size is the screen's: applying the ROMs dialog
+// there leaves it full screen.
+TEST_F(MainFrame, ApplyingADialogInFullScreenStaysFullScreen) {
+  Start(Ini());
+  Command(zmID_FULL_SCREEN);
+  Idle(3);
+  vornUiTest::Pump(100);
+  ASSERT_TRUE(frame->IsFullScreen());
+  const wxRect full = frame->GetRect();
+  vornUiTest::DialogAnswerer hook([](wxDialog*) { return int(wxID_APPLY); });
+  Command(zmID_ROMS_DIALOG);
+  Idle(3);
+  vornUiTest::Pump(100);
+  EXPECT_TRUE(frame->IsFullScreen());
+  EXPECT_EQ(frame->GetRect(), full);
+}
+
 // Quickstart: the hook picks a game in the dialog and presses OK.
 class QuickstartCommand : public MainFrame {
  protected:
