@@ -1,13 +1,14 @@
 // Device creation, model setup, ROM loading, device sync and hard reset.
 #include "machine/bbcMachine.h"
 
-#include <cstring>
+#include <memory>
 
 #include "cpu6502/bbcCpu.h"
 #include "machine/bbcAdc.h"
 #include "machine/bbcFdc.h"
 #include "machine/bbcIo.h"
 #include "machine/bbcKeyboard.h"
+#include "machine/bbcMachineState.h"
 #include "machine/bbcMemory.h"
 #include "machine/bbcSerialUla.h"
 #include "machine/bbcSound.h"
@@ -18,15 +19,10 @@
 
 void bbcMachine::Create() {
   currentModel = nullptr;
-  bbcClearPagingModel();
-  bbcCycles = 0;
-  bbcRunTarget = 0;
-  bbcIrq = 0;
-  bbcIrqSince = bbcNmiSince = 0;
+  // The machine object rebuilt in place: every section at its initial value.
+  std::destroy_at(&bbcTheMachine);
+  std::construct_at(&bbcTheMachine);
   bbcForgetSampling();
-  bbcRegs = bbcRegisters{};
-  bbcFrameComplete = false;
-  std::memset(bbcRam, 0, sizeof bbcRam);
   bbcSound::Reset();
   bbcKeyboard::Reset();
   bbcVideo::Init();
@@ -34,7 +30,6 @@ void bbcMachine::Create() {
   bbcUsrViaChip.Reset();
   bbcFdc::Install(nullptr);
   bbcSerialUla::PowerOn();
-  bbcScreenMemory = bbcMainRam;
 }
 
 bbcCpu* bbcMachine::CpuFor(bbcModel model) {

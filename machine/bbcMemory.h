@@ -7,60 +7,37 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/bbcMachineState.h"
+#include "machine/bbcMemoryState.h"
 #include "machine/bbcModel.h"
 
-// One 16 KB bank: the OS ROM or a sideways ROM/RAM slot.
-struct bbcRomBank {
-  uint8_t* readPages[64];   // readPages[i] = data + 256 * i
-  uint8_t* writePages[64];  // the read pages for RAM, the scratch page for ROM
-  bool ram = false;         // writable sideways RAM
-  uint8_t data[16384];      // contents as seen at &8000-&BFFF (OS ROM: &C000-&FFFF)
-
-  bbcRomBank();
-  void BuildPages();
-  // Clears the bank, copies the image and repeats images of 4 KB or 8 KB;
-  // bytes beyond the bank's 16 KB are not copied.
-  void Load(const uint8_t* bytes, size_t length);
-  // The pattern of a bank that was never loaded: each byte holds the high
-  // byte of its own address at &8000.
-  void FillNewPattern();
-};
-
-// The 128 KB RAM block and where its regions sit.
-inline uint8_t bbcRam[128 * 1024];
+// The names by which the CPU and the devices reach the memory section of the
+// machine object (machine/bbcMemoryState.h).
+inline uint8_t (&bbcRam)[128 * 1024] = bbcTheMachine.memory.ram;
 inline uint8_t* const bbcMainRam = bbcRam;                 // &0000-&7FFF
 inline uint8_t* const bbcShadowRam = bbcRam + 0x8000;      // 32 KB block, pages &30-&7F used
 inline uint8_t* const bbcPagedRam = bbcRam + 0x10000;      // 12 KB at &8000-&AFFF (B+)
 
-inline bbcRomBank bbcOsRom;
-inline bbcRomBank bbcRomBanks[16];
+inline bbcRomBank& bbcOsRom = bbcTheMachine.memory.osRom;
+inline bbcRomBank (&bbcRomBanks)[16] = bbcTheMachine.memory.romBanks;
 
-// Page tables. Instruction fetches, zero page and the stack always use the
-// plain tables; model B+ data accesses go through the table that the
-// selector names for the page of the PC.
-inline uint8_t* bbcReadPages[256];
-inline uint8_t* bbcWritePages[256];
-inline uint8_t* bbcShadowReadPages[256];
-inline uint8_t* bbcShadowWritePages[256];
-inline uint8_t** bbcReadSelector[256];
-inline uint8_t** bbcWriteSelector[256];
+inline uint8_t* (&bbcReadPages)[256] = bbcTheMachine.memory.readPages;
+inline uint8_t* (&bbcWritePages)[256] = bbcTheMachine.memory.writePages;
+inline uint8_t* (&bbcShadowReadPages)[256] = bbcTheMachine.memory.shadowReadPages;
+inline uint8_t* (&bbcShadowWritePages)[256] = bbcTheMachine.memory.shadowWritePages;
+inline uint8_t** (&bbcReadSelector)[256] = bbcTheMachine.memory.readSelector;
+inline uint8_t** (&bbcWriteSelector)[256] = bbcTheMachine.memory.writeSelector;
 
-// Paging state.
-inline uint8_t bbcSelectedBank = 0;
-inline bool bbcPagedRamBit = false;
-inline bool bbcShadowBit = false;
-// Base of the 32 KB the video reads the screen from.
-inline const uint8_t* bbcScreenMemory = bbcMainRam;
+inline uint8_t& bbcSelectedBank = bbcTheMachine.memory.selectedBank;
+inline bool& bbcPagedRamBit = bbcTheMachine.memory.pagedRamBit;
+inline bool& bbcShadowBit = bbcTheMachine.memory.shadowBit;
+inline const uint8_t*& bbcScreenMemory = bbcTheMachine.memory.screenMemory;
 
-// Scratch pages: ROM writes land in the first; write entries for pages &FC
-// and &FD point at the second (I/O pages never reach them).
-inline uint8_t bbcRomScratchPage[256];
-inline uint8_t bbcIoScratchPage[256];
+inline uint8_t (&bbcRomScratchPage)[256] = bbcTheMachine.memory.romScratchPage;
+inline uint8_t (&bbcIoScratchPage)[256] = bbcTheMachine.memory.ioScratchPage;
 
-// The model whose paging registers sit at &FE30-&FE3F: set by model setup
-// (bbcSetPagingModel), none before it.
-inline bool bbcPagingInstalled = false;
-inline bbcModel bbcPagingModel = bbcModel::B;
+inline bool& bbcPagingInstalled = bbcTheMachine.memory.pagingInstalled;
+inline bbcModel& bbcPagingModel = bbcTheMachine.memory.pagingModel;
 void bbcSetPagingModel(bbcModel model);
 void bbcClearPagingModel();
 // Called by the I/O bus's rebuild: the current model's paging handlers.

@@ -1,5 +1,6 @@
-// Machine-wide state shared by the CPU and every device: the register file,
-// the cycle count, the run target and the interrupt word.
+// The machine-wide state shared by the CPU and every device (the register
+// file, the cycle count, the run target and the interrupt word) and the
+// rules by which devices raise interrupts and stop the CPU.
 //
 // The cycle count and the run target are signed 32-bit values that wrap (the
 // project builds with -fwrapv). Whether a cycle T has been reached is always
@@ -9,56 +10,25 @@
 
 #include <cstdint>
 
-// The 6502 register file. S holds a full stack address whose high byte is
-// always &01; pushes, pulls and TXS change only its low byte.
-struct bbcRegisters {
-  uint8_t a = 0, x = 0, y = 0;
-  uint8_t p = 0;     // N V - B D I Z C, all eight bits stored
-  uint16_t pc = 0;
-  uint16_t s = 0x01FF;
-};
+#include "machine/bbcCoreState.h"
+#include "machine/bbcMachineState.h"
 
-enum : uint8_t {
-  bbcFlagC = 0x01, bbcFlagZ = 0x02, bbcFlagI = 0x04, bbcFlagD = 0x08,
-  bbcFlagB = 0x10, bbcFlag5 = 0x20, bbcFlagV = 0x40, bbcFlagN = 0x80,
-};
-
-// Bits of the interrupt word: the VIAs and the ACIA hold IRQ levels, the
-// disc controller raises an NMI edge that the CPU clears when it takes it.
-enum : uint32_t {
-  bbcIrqSysVia = 1u << 0,
-  bbcIrqUsrVia = 1u << 1,
-  bbcIrqAcia = 1u << 2,
-  bbcIrqNmi = 1u << 31,
-};
-
-// Where the CPU's last instruction sampled the interrupt lines, for the few
-// instructions that differ from the plain rule (cpu6502/bbcCpuSampling.h).
-// Each note is keyed by the cycle count at which its instruction ended and
-// applies only while the count still equals it.
-struct bbcCpuSampling {
-  int32_t end = 0;        // an I/O last cycle or an entry ended here...
-  int32_t at = 0;         // ...and saw the lines that rose before this cycle
-  int32_t branchEnd = 0;  // a taken branch that stayed in its page ended here
-  int32_t entryEnd = 0;   // a BRK or IRQ entry whose vector an NMI can still take over
-  int32_t lateIEnd = 0;   // a CLI, SEI or PLP ended here...
-  uint8_t lateI = 0;      // ...and sampled this I flag (bbcFlagI or 0)
-};
-
-inline bbcRegisters bbcRegs;
-inline int32_t bbcCycles = 0;      // 2 MHz cycles since start-up; never reset
-inline int32_t bbcRunTarget = 0;   // bbcCpu::Run returns once this is reached
-inline uint32_t bbcIrq = 0;        // the interrupt word
-inline int32_t bbcIrqSince = 0;    // the IRQ line has been active since this cycle (while an IRQ bit is set)
-inline int32_t bbcNmiSince = 0;    // the cycle of the pending NMI edge (while bbcIrqNmi is set)
-inline bbcCpuSampling bbcSampling;
+// The names by which the CPU and the devices reach the core section of the
+// machine object; each compiles to a direct access of the one instance.
+inline bbcRegisters& bbcRegs = bbcTheMachine.core.regs;
+inline int32_t& bbcCycles = bbcTheMachine.core.cycles;
+inline int32_t& bbcRunTarget = bbcTheMachine.core.runTarget;
+inline uint32_t& bbcIrq = bbcTheMachine.core.irq;
+inline int32_t& bbcIrqSince = bbcTheMachine.core.irqSince;
+inline int32_t& bbcNmiSince = bbcTheMachine.core.nmiSince;
+inline bbcCpuSampling& bbcSampling = bbcTheMachine.core.sampling;
+inline bool& bbcFrameComplete = bbcTheMachine.core.frameComplete;
 
 // Drops every sampling note (at a reset, or when a test sets the count).
 inline void bbcForgetSampling() {
   const int32_t past = bbcCycles - 1;
   bbcSampling = bbcCpuSampling{past, past, past, past, past, 0};
 }
-inline bool bbcFrameComplete = false;  // set by the video at vertical sync
 
 // Whether cycle t has been reached, by the sign of the difference.
 inline bool bbcReached(int32_t t) { return bbcCycles - t >= 0; }

@@ -1,0 +1,23 @@
+// The whole emulated machine's state in one object with one instance: the
+// CPU core, memory and paging, and every device, each in a named section.
+// A fresh machine is one step (bbcMachine::Create rebuilds this object in
+// place) and a snapshot walks its sections.
+//
+// The units reach their sections through names declared in their own
+// headers (bbcCycles, bbcRam, ...): constant references bound to members of
+// this instance, so every access compiles to a direct access of static
+// storage, as a plain global would.
+//
+// Pointers held here (page tables, the screen base) point into this object
+// and are rebuilt from the paging registers; nothing saves them.
+#pragma once
+
+#include "machine/bbcCoreState.h"
+#include "machine/bbcMemoryState.h"
+
+struct bbcMachineState {
+  bbcCoreState core;
+  bbcMemoryState memory;
+};
+
+inline bbcMachineState bbcTheMachine;
