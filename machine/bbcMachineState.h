@@ -14,10 +14,15 @@
 
 #include "machine/bbcCoreState.h"
 #include "machine/bbcMemoryState.h"
+#include "machine/bbcViaState.h"
 
 struct bbcMachineState {
   bbcCoreState core;
   bbcMemoryState memory;
+  // The two VIAs themselves: registers, timers, lines, and for the system
+  // VIA the addressable latch and the fire buttons on PB4-PB5.
+  bbcSysVia sysVia;
+  bbcVia usrVia{bbcIrqUsrVia, "UsrVIA"};
 };
 
 inline bbcMachineState bbcTheMachine;

@@ -5,8 +5,6 @@
 #include "machine/bbcSound.h"
 #include "machine/bbcVideo.h"
 
-bbcSysVia bbcSysViaChip;
-
 namespace {
 
 // Latch bits, all active low except the screen size.

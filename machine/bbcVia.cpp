@@ -3,8 +3,6 @@
 
 #include "machine/bbcState.h"
 
-bbcVia bbcUsrViaChip(bbcIrqUsrVia, "UsrVIA");
-
 namespace {
 
 // A timer that has counted past -4 CPU cycles has run out.
@@ -305,6 +303,10 @@ void bbcVia::SetCB1(int level, int32_t at) {
   }
   UpdateInterrupt(at);
 }
+
+void bbcVia::SetCA1(int level) { SetCA1(level, bbcCycles); }
+void bbcVia::SetCB1(int level) { SetCB1(level, bbcCycles); }
+void bbcVia::SetCA2(int level) { SetCA2(level, bbcCycles); }
 
 void bbcVia::SetCA2(int level, int32_t at) {
   if (pcr_ & 0x08) return;  // CA2 is an output
