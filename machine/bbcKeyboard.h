@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+#include "machine/bbcKeyboardState.h"
+#include "machine/bbcMachineState.h"
+
 class bbcStateReader;
 class bbcStateWriter;
 
@@ -50,16 +53,17 @@ struct bbcKeyboard {
   // While set, SHIFT reads as held when the OS scans it, so the OS boots the
   // disc. Set before a hard reset; the disc controller clears it when it
   // starts reading the first sector.
-  static inline bool autoboot = false;
+  static inline bool& autoboot = bbcTheMachine.keyboard.autoboot;
 
   // The snapshot section (machine/bbcKeyboardState.cpp).
   static void SaveState(bbcStateWriter& w);
   static bool LoadState(bbcStateReader& r);
 
  private:
-  static inline uint8_t keyStates[256] = {};
-  static inline int32_t pressedCount = 0;
-  static inline bool scanning = false;
-  static inline uint8_t scannedKey = 0;
-  static inline bool scannedKeyDown = false;
+  // The keyboard's section of the machine object (machine/bbcKeyboardState.h).
+  static inline uint8_t (&keyStates)[256] = bbcTheMachine.keyboard.keyStates;
+  static inline int32_t& pressedCount = bbcTheMachine.keyboard.pressedCount;
+  static inline bool& scanning = bbcTheMachine.keyboard.scanning;
+  static inline uint8_t& scannedKey = bbcTheMachine.keyboard.scannedKey;
+  static inline bool& scannedKeyDown = bbcTheMachine.keyboard.scannedKeyDown;
 };

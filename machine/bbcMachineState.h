@@ -13,6 +13,7 @@
 #pragma once
 
 #include "machine/bbcCoreState.h"
+#include "machine/bbcKeyboardState.h"
 #include "machine/bbcMemoryState.h"
 #include "machine/bbcViaState.h"
 
@@ -23,6 +24,9 @@ struct bbcMachineState {
   // VIA the addressable latch and the fire buttons on PB4-PB5.
   bbcSysVia sysVia;
   bbcVia usrVia{bbcIrqUsrVia, "UsrVIA"};
+  // Key states, the scan and the autoboot SHIFT (the typing queue that
+  // presses keys for the host stays outside, in bbcTypist).
+  bbcKeyboardState keyboard;
 };
 
 inline bbcMachineState bbcTheMachine;
