@@ -15,6 +15,7 @@
 #include "machine/bbcCoreState.h"
 #include "machine/bbcKeyboardState.h"
 #include "machine/bbcMemoryState.h"
+#include "machine/bbcSoundState.h"
 #include "machine/bbcViaState.h"
 
 struct bbcMachineState {
@@ -27,6 +28,10 @@ struct bbcMachineState {
   // Key states, the scan and the autoboot SHIFT (the typing queue that
   // presses keys for the host stays outside, in bbcTypist).
   bbcKeyboardState keyboard;
+  // The chip, its write queue and the channel enables; the tables computed
+  // from the sample rate and the VGM recorder's record stay in bbcSound and
+  // bbcVgm.
+  bbcSoundState sound;
 };
 
 inline bbcMachineState bbcTheMachine;

@@ -18,23 +18,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/bbcMachineState.h"
+#include "machine/bbcSoundState.h"
 #include "machine/bbcState.h"
 
 class bbcStateReader;
 class bbcStateWriter;
-
-struct bbcSoundChannel {
-  uint16_t volume;  // attenuation; only the low 4 bits are heard (0 loudest, 15 silent)
-  uint16_t period;  // tone: 10-bit period N; noise: bits 0-1 rate, bit 2 white noise
-  int32_t counter;  // position within the current half period, 1/256 sample units
-  int32_t sign;     // +1 or -1: the current level of the square wave
-};
-
-// One byte written to the chip and the chip tick it was written in.
-struct bbcSoundWrite {
-  uint8_t value;
-  int32_t tick;
-};
 
 // The chip tick of the current cycle count (signed division, toward zero).
 inline int32_t bbcChipTick() { return bbcCycles / 8; }
@@ -47,9 +36,9 @@ inline uint32_t bbcTicksBetween(int32_t earlier, int32_t later) {
 }
 
 struct bbcSound {
-  static constexpr int kChannels = 4;
+  static constexpr int kChannels = bbcSoundState::kChannels;
   static constexpr int kNoiseChannel = 3;
-  static constexpr int kQueueCapacity = 20000;
+  static constexpr int kQueueCapacity = bbcSoundState::kQueueCapacity;
   static constexpr int kDefaultSampleRate = 44100;
 
   // A generator fills one or two byte regions of the host buffer (lengths in
@@ -83,20 +72,22 @@ struct bbcSound {
   static void SaveState(bbcStateWriter& w);
   static bool LoadState(bbcStateReader& r);
 
-  // Chip state, readable by the front end and the tests.
-  static inline bbcSoundChannel channels[kChannels];
-  static inline uint8_t latchedRegister = 0;  // channel x 2 + (1 volume, 0 period)
-  static inline uint16_t noiseShift = 0x4000;
-  static inline uint8_t noiseOutput = 0;
-  static inline int32_t lastUpdateTick = 0;
-  static inline bool leftEnable[kChannels] = {true, true, true, true};
-  static inline bool rightEnable[kChannels] = {true, true, true, true};
-  static inline bool recording = false;
+  // Chip state, readable by the front end and the tests: the sound chip's
+  // section of the machine object (machine/bbcSoundState.h).
+  static inline bbcSoundChannel (&channels)[kChannels] = bbcTheMachine.sound.channels;
+  static inline uint8_t& latchedRegister = bbcTheMachine.sound.latchedRegister;
+  static inline uint16_t& noiseShift = bbcTheMachine.sound.noiseShift;
+  static inline uint8_t& noiseOutput = bbcTheMachine.sound.noiseOutput;
+  static inline int32_t& lastUpdateTick = bbcTheMachine.sound.lastUpdateTick;
+  static inline bool (&leftEnable)[kChannels] = bbcTheMachine.sound.leftEnable;
+  static inline bool (&rightEnable)[kChannels] = bbcTheMachine.sound.rightEnable;
+  static inline bool& recording = bbcTheMachine.sound.recording;
 
-  static inline bbcSoundWrite queue[kQueueCapacity];
-  static inline int queueCount = 0;
+  static inline bbcSoundWrite (&queue)[kQueueCapacity] = bbcTheMachine.sound.queue;
+  static inline int& queueCount = bbcTheMachine.sound.queueCount;
 
-  // Tables built at reset and when the sample rate changes.
+  // Tables built at reset and when the sample rate changes: derived from the
+  // sample rate or constant, so not part of the machine object.
   static inline int32_t frequency[1024];   // tone frequency in Hz for period N
   static inline int32_t halfPeriod[1024];  // 1/256 samples per half period; 0 = too high to render
   static inline int32_t level8[16];        // 8-bit level for each attenuation
