@@ -2,17 +2,19 @@
 #include "machine/bbcAdc.h"
 
 #include "machine/bbcIo.h"
+#include "machine/bbcMachineState.h"
 #include "machine/bbcState.h"
 #include "machine/bbcStateStream.h"
 #include "machine/bbcSysVia.h"
 
 namespace {
 
-uint16_t inputs[bbcAdc::kChannels] = {0x8000, 0x8000, 0x8000, 0x8000};  // sticks centred
-uint8_t control = 0;       // bits 0-3 of the last start
-uint16_t result = 0;       // 12 bits, left in the top of 16
-bool converting = false;
-int32_t endCycle = 0;
+// The converter's section of the machine object (machine/bbcAdcState.h).
+uint16_t (&inputs)[bbcAdc::kChannels] = bbcTheMachine.adc.inputs;
+uint8_t& control = bbcTheMachine.adc.control;
+uint16_t& result = bbcTheMachine.adc.result;
+bool& converting = bbcTheMachine.adc.converting;
+int32_t& endCycle = bbcTheMachine.adc.endCycle;
 
 constexpr uint8_t kNotBusy = 0x40, kNotEoc = 0x80;
 

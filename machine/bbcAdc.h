@@ -24,12 +24,14 @@
 
 #include <cstdint>
 
+#include "machine/bbcAdcState.h"
+
 class bbcStateWriter;
 class bbcStateReader;
 
 namespace bbcAdc {
 
-constexpr int kChannels = 4;
+constexpr int kChannels = bbcAdcState::kChannels;
 constexpr int32_t k8BitCycles = 8000;    // 4 ms at 2 MHz
 constexpr int32_t k10BitCycles = 20000;  // 10 ms
 

@@ -12,6 +12,7 @@
 // and are rebuilt from the paging registers; nothing saves them.
 #pragma once
 
+#include "machine/bbcAdcState.h"
 #include "machine/bbcCoreState.h"
 #include "machine/bbcKeyboardState.h"
 #include "machine/bbcMemoryState.h"
@@ -32,6 +33,8 @@ struct bbcMachineState {
   // from the sample rate and the VGM recorder's record stay in bbcSound and
   // bbcVgm.
   bbcSoundState sound;
+  // The converter's inputs, registers and conversion in progress.
+  bbcAdcState adc;
 };
 
 inline bbcMachineState bbcTheMachine;
