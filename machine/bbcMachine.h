@@ -12,8 +12,10 @@ class bbcCpu;
 struct bbcMachine {
   // A fresh machine, as at power-on and before any setup: RAM cleared; cycle
   // count, run target, interrupt word, registers and frame flag zero; sound
-  // chip, keyboard, video, VIAs and disc controller at their power-on state;
-  // no model. Disc images in the drives stay where they are.
+  // chip (every channel enabled on both sides, nothing queued or recorded),
+  // keyboard (no key down, no autoboot), video, VIAs, the converter (sticks
+  // centred) and disc controller at their power-on state; no model. Disc
+  // images in the drives stay where they are.
   static void Create();
   // Builds the machine from a configuration and hard-resets it: ROM images
   // into their banks with the RAM flags, model setup, disc interface, frame

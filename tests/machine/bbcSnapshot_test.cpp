@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "machine/bbcAdc.h"
 #include "machine/bbcDisc.h"
 #include "machine/bbcEmulationLoop.h"
 #include "machine/bbcFdc.h"
+#include "machine/bbcKeyboard.h"
 #include "machine/bbcMachine.h"
+#include "machine/bbcMachineState.h"
 #include "machine/bbcMemory.h"
 #include "machine/bbcSha256.h"
 #include "machine/bbcSerialUla.h"
@@ -24,6 +27,7 @@
 #include "machine/bbcSysVia.h"
 #include "machine/bbcTape.h"
 #include "machine/bbcTyping.h"
+#include "machine/bbcVia.h"
 #include "machine/bbcVideo.h"
 #include "media/tapeBuilder.h"
 #include "machine/machineTestConfigs.h"
@@ -423,6 +427,40 @@ TEST(FreshMachine, NothingOfAnEarlierRunSurvivesCreateAndSetup) {
   bbcSnapshot::Save(again, &fresh.loop);
   EXPECT_EQ(again.size(), first.size());
   EXPECT_EQ(again, first);
+}
+
+// Every section of the machine object that a run changes is back at the value
+// of a freshly made section after Create, reached through the names the
+// devices use: what each section holds is what those names write.
+TEST(FreshMachine, CreateRebuildsEachDeviceSectionAsNew) {
+  Rig rig(ViaTimerMachine());
+  rig.RunFrames(5);
+  bbcKeyboard::SetKey(0x41, 1);
+  bbcKeyboard::autoboot = true;
+  bbcSound::Write(0x9F);
+  bbcSound::SetStereo(2, false, true);
+  bbcSound::StartRecording();
+  bbcAdc::SetInput(1, 0x1234);
+  bbcAdc::Write(0xFEC0, 0x09);  // a 10-bit conversion of channel 1 starts
+  bbcSysViaChip.SetFireButtons(true, false);
+  bbcUsrViaChip.Write(0xFE6B, 0x40);  // ACR: T1 free-running
+
+  struct Section {
+    const char* name;
+    std::function<bool()> fresh;
+  };
+  const bbcVia usrVia(bbcIrqUsrVia, bbcUsrViaChip.Name());
+  const Section sections[] = {
+      {"system VIA", [] { return bbcTheMachine.sysVia == bbcSysVia{}; }},
+      {"user VIA", [&] { return bbcTheMachine.usrVia == usrVia; }},
+      {"keyboard", [] { return bbcTheMachine.keyboard == bbcKeyboardState{}; }},
+      {"sound", [] { return bbcTheMachine.sound == bbcSoundState{}; }},
+      {"converter", [] { return bbcTheMachine.adc == bbcAdcState{}; }},
+  };
+  for (const Section& section : sections) EXPECT_FALSE(section.fresh()) << section.name << " untouched by the run";
+
+  bbcMachine::Create();
+  for (const Section& section : sections) EXPECT_TRUE(section.fresh()) << section.name;
 }
 
 TEST(Sha256, MatchesThePublishedDigests) {
