@@ -304,16 +304,17 @@ void bbcVia::SetCB1(int level, int32_t at) {
   UpdateInterrupt(at);
 }
 
-void bbcVia::SetCA1(int level) { SetCA1(level, bbcCycles); }
-void bbcVia::SetCB1(int level) { SetCB1(level, bbcCycles); }
-void bbcVia::SetCA2(int level) { SetCA2(level, bbcCycles); }
-
 void bbcVia::SetCA2(int level, int32_t at) {
   if (pcr_ & 0x08) return;  // CA2 is an output
   const bool risingActive = (pcr_ & 0x04) != 0;
   if ((level != 0) == risingActive) ifr_ |= ca2Flag;
   UpdateInterrupt(at);
 }
+
+// A caller that sees the edge as it happens.
+void bbcVia::SetCA1(int level) { SetCA1(level, bbcCycles); }
+void bbcVia::SetCB1(int level) { SetCB1(level, bbcCycles); }
+void bbcVia::SetCA2(int level) { SetCA2(level, bbcCycles); }
 
 void bbcVia::Reset() {
   ddra_ = ddrb_ = 0;
