@@ -5,6 +5,7 @@
 
 #include "machine/bbcDisc.h"
 #include "machine/bbcKeyboard.h"
+#include "machine/bbcMachineState.h"
 #include "machine/bbcState.h"
 #include "machine/bbcStateStream.h"
 
@@ -31,24 +32,16 @@ constexpr int32_t firstByteDelay = 30000;     // the first byte comes 30256 cycl
 constexpr int32_t betweenSectorsDelay = 2560;  // the gap before the next sector's first byte
 constexpr int32_t multipleSectors = 0x7FFFFFFF;
 
-using StateFn = void (*)();
+using StateFn = bbcFdcController::Step;
+using Controller = bbcFdcController;
 
-struct Controller {
-  uint8_t status = 0, track = 0, sector = 0, data = 0;
-  StateFn state = nullptr;  // the running command's next step; null when idle
-  int32_t nextTick = 0;
-  uint32_t commandFlags = 0;
-  int stepDirection = 0;
-  int currentTrack = 0, currentSector = 0;  // head position, as the status bar shows it
-  int accessTrack = 0, accessSector = 0;    // Type I target, Type II transfer position
-  int bytePosition = 0;
-  int32_t sectorsRemaining = 0;
-  uint8_t id[6] = {};
-  int activity = bbcFdcIdle;
-};
+// The controller and the latch live in the machine object.
+Controller& fdc = bbcTheMachine.fdc.controller;
+bbcDriveState& driveState = bbcTheMachine.fdc.drive;
+int32_t& stepCycle = bbcTheMachine.fdc.stepCycle;
 
-Controller fdc;
-bbcDriveState driveState;
+// Configuration, not machine state: machine setup installs the interface
+// its configuration names, and the I/O handlers are built from it.
 const bbcFdcInterface* installed = nullptr;
 
 uint32_t InterfaceFlags() { return installed ? installed->flags : 0; }
@@ -57,11 +50,9 @@ int Density() { return driveState.doubleDensity ? bbcDensityDouble : bbcDensityS
 // READ SECTOR lets go of the SHIFT key held down for an autoboot.
 void ReleaseAutobootShift() { bbcKeyboard::autoboot = false; }
 
-// The cycle the running step was due at: a step runs at the first sync after
-// it, and the NMI it raises rose at the due cycle. Register writes set it to
-// the cycle of their bus cycle.
-int32_t stepCycle = 0;
-
+// A step runs at the first sync after the cycle it was due at, and the NMI
+// it raises rose at that cycle (stepCycle); register writes set it to the
+// cycle of their bus cycle.
 void RaiseNmi() { bbcRaiseNmi(stepCycle); }
 
 void StartState(StateFn state, int32_t delay) {

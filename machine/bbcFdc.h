@@ -24,18 +24,11 @@
 
 #include <cstdint>
 
+#include "machine/bbcFdcState.h"
 #include "machine/bbcIo.h"
 
 class bbcStateReader;
 class bbcStateWriter;
-
-// What the drive-control latch selects.
-struct bbcDriveState {
-  int drive = 0;  // 0 or 1
-  int side = 0;   // 0 or 1
-  bool doubleDensity = false;
-  bool spare = false;  // a stored bit only the Acorn latch has
-};
 
 // Behaviour flags of an interface.
 enum : uint32_t {
@@ -54,9 +47,6 @@ struct bbcFdcInterface {
   uint32_t flags;
   const bbcIoRange* extraHandlers;  // may be null; ends with count 0
 };
-
-// Activity reported by GetStatus.
-enum bbcFdcActivity : int { bbcFdcIdle = 0, bbcFdcReading = 1, bbcFdcWriting = 2, bbcFdcOther = 3 };
 
 struct bbcFdc {
   // The five interfaces in the order the Hardware dialog offers them.

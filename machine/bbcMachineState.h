@@ -10,11 +10,16 @@
 //
 // Pointers held here (page tables, the screen base) point into this object
 // and are rebuilt from the paging registers; nothing saves them.
+//
+// Left out: configuration and what is derived from it (the I/O handler
+// tables; the installed disc interface, which machine setup chooses from the
+// configuration and the I/O handlers are built from).
 #pragma once
 
 #include "machine/bbcAdcState.h"
 #include "machine/bbcCoreState.h"
 #include "machine/bbcKeyboardState.h"
+#include "machine/bbcFdcState.h"
 #include "machine/bbcMemoryState.h"
 #include "machine/bbcSoundState.h"
 #include "machine/bbcViaState.h"
@@ -35,6 +40,7 @@ struct bbcMachineState {
   bbcSoundState sound;
   // The converter's inputs, registers and conversion in progress.
   bbcAdcState adc;
+  bbcFdcState fdc;
 };
 
 inline bbcMachineState bbcTheMachine;

@@ -1,0 +1,48 @@
+// The disc interface's section of the machine state: the WD1770's registers
+// and running command, and the drive-control latch. Types only: the machine object holds one
+// (machine/bbcMachineState.h) and machine/bbcFdc.cpp names its fields.
+#pragma once
+
+#include <cstdint>
+
+// What the drive-control latch selects.
+struct bbcDriveState {
+  int drive = 0;  // 0 or 1
+  int side = 0;   // 0 or 1
+  bool doubleDensity = false;
+  bool spare = false;  // a stored bit only the Acorn latch has
+
+  bool operator==(const bbcDriveState&) const = default;
+};
+
+// Activity reported by bbcFdc::GetStatus.
+enum bbcFdcActivity : int { bbcFdcIdle = 0, bbcFdcReading = 1, bbcFdcWriting = 2, bbcFdcOther = 3 };
+
+// The controller: its four registers and the command state machine.
+struct bbcFdcController {
+  using Step = void (*)();
+
+  uint8_t status = 0, track = 0, sector = 0, data = 0;
+  Step state = nullptr;  // the running command's next step; null when idle
+  int32_t nextTick = 0;
+  uint32_t commandFlags = 0;
+  int stepDirection = 0;
+  int currentTrack = 0, currentSector = 0;  // head position, as the status bar shows it
+  int accessTrack = 0, accessSector = 0;    // Type I target, Type II transfer position
+  int bytePosition = 0;
+  int32_t sectorsRemaining = 0;
+  uint8_t id[6] = {};
+  int activity = bbcFdcIdle;
+
+  bool operator==(const bbcFdcController&) const = default;
+};
+
+struct bbcFdcState {
+  bbcFdcController controller;
+  bbcDriveState drive;
+  // The cycle the running step was due at (or of the command write), for the
+  // NMI it raises; set before every step, so a snapshot leaves it out.
+  int32_t stepCycle = 0;
+
+  bool operator==(const bbcFdcState&) const = default;
+};
