@@ -7,22 +7,15 @@
 #include <string>
 #include <utility>
 
+#include "machine/bbcMachineState.h"
 #include "machine/bbcStateStream.h"
 
 namespace {
 
-struct Image {
-  bool loaded = false;
-  bool secondSide = false;
-  bool doubleDensity = false;
-  bool changed = false;
-  bool writeProtected = false;
-  int sectors = 0;
-  std::string label;          // where the owner got the image (a file's path), for snapshots
-  std::vector<uint8_t> data;  // 80 tracks of `sectors` sectors, track after track
-};
+using Image = bbcDiscImage;
 
-Image images[bbcDisc::slotCount];
+// The slots are media in the machine object.
+Image (&images)[bbcDisc::slotCount] = bbcTheMachine.media.discs;
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < bbcDisc::slotCount; }
 int OtherSide(int slot) { return slot ^ 2; }

@@ -2,6 +2,7 @@
 #include "machine/bbcMachine.h"
 
 #include <memory>
+#include <utility>
 
 #include "cpu6502/bbcCpu.h"
 #include "machine/bbcAdc.h"
@@ -19,9 +20,12 @@
 
 void bbcMachine::Create() {
   currentModel = nullptr;
-  // The machine object rebuilt in place: every section at its initial value.
+  // The machine object rebuilt in place: every section at its initial value
+  // but the media, which a power cycle leaves where they are.
+  bbcMediaState media = std::move(bbcTheMachine.media);
   std::destroy_at(&bbcTheMachine);
   std::construct_at(&bbcTheMachine);
+  bbcTheMachine.media = std::move(media);
   bbcForgetSampling();
   bbcSound::Reset();
   bbcKeyboard::Reset();

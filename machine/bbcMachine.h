@@ -14,8 +14,9 @@ struct bbcMachine {
   // count, run target, interrupt word, registers and frame flag zero; sound
   // chip (every channel enabled on both sides, nothing queued or recorded),
   // keyboard (no key down, no autoboot), video, VIAs, the converter (sticks
-  // centred) and disc controller at their power-on state; no model. Disc
-  // images in the drives stay where they are.
+  // centred) and disc controller at their power-on state; no model and no
+  // disc interface. The machine object is rebuilt whole but for its media
+  // section: the discs stay in the drives with their changed flags.
   static void Create();
   // Builds the machine from a configuration and hard-resets it: ROM images
   // into their banks with the RAM flags, model setup, disc interface, frame

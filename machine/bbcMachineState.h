@@ -20,6 +20,7 @@
 #include "machine/bbcCoreState.h"
 #include "machine/bbcKeyboardState.h"
 #include "machine/bbcFdcState.h"
+#include "machine/bbcMediaState.h"
 #include "machine/bbcMemoryState.h"
 #include "machine/bbcSoundState.h"
 #include "machine/bbcViaState.h"
@@ -41,6 +42,7 @@ struct bbcMachineState {
   // The converter's inputs, registers and conversion in progress.
   bbcAdcState adc;
   bbcFdcState fdc;
+  bbcMediaState media;  // kept by bbcMachine::Create
 };
 
 inline bbcMachineState bbcTheMachine;

@@ -1,0 +1,30 @@
+// The media section of the machine state: the discs in the drives. A power
+// cycle leaves media as they are, so bbcMachine::Create carries this section
+// across its rebuild of the machine object. Types only:
+// the machine object holds one (machine/bbcMachineState.h) and the units
+// name its fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The disc image in one drive slot (machine/bbcDisc.h).
+struct bbcDiscImage {
+  bool loaded = false;
+  bool secondSide = false;
+  bool doubleDensity = false;
+  bool changed = false;
+  bool writeProtected = false;
+  int sectors = 0;
+  std::string label;          // where the owner got the image (a file's path), for snapshots
+  std::vector<uint8_t> data;  // 80 tracks of `sectors` sectors, track after track
+
+  bool operator==(const bbcDiscImage&) const = default;
+};
+
+struct bbcMediaState {
+  bbcDiscImage discs[4];  // the drive slots, bbcDisc::slotCount
+
+  bool operator==(const bbcMediaState&) const = default;
+};
