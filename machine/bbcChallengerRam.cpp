@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "machine/bbcMachineState.h"
 #include "machine/bbcStateStream.h"
 
 namespace {
 
-std::vector<uint8_t> ram;  // sized only when an interface is installed
-uint16_t page = 0;
+// The RAM is media, kept by a power cycle; the page register is the interface's.
+std::vector<uint8_t>& ram = bbcTheMachine.media.challengerRam;
+uint16_t& page = bbcTheMachine.fdc.challengerPage;
 
 void Initialise(size_t size) {
   ram.resize(size, 0);

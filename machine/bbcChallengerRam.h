@@ -2,8 +2,10 @@
 // page at a time through &FD00-&FDFF, the page chosen by a 16-bit register
 // whose high byte is written at &FCFE and low byte at &FCFF.
 //
-// The RAM keeps its contents over hard resets and over installing the same
-// interface again; a smaller size cuts it, a larger one adds zero bytes.
+// The RAM keeps its contents over hard resets, over installing the same
+// interface again and over a power cycle of the machine (bbcMachine::Create),
+// the Challenger having its own supply; a smaller size cuts it, a larger one
+// adds zero bytes. Create sets the page register to 0.
 // Pages beyond the RAM read 0xFF and ignore writes.
 #pragma once
 

@@ -1,5 +1,6 @@
 // The disc interface's section of the machine state: the WD1770's registers
-// and running command, and the drive-control latch. Types only: the machine object holds one
+// and running command, the drive-control latch and the Opus Challenger's
+// page register. Types only: the machine object holds one
 // (machine/bbcMachineState.h) and machine/bbcFdc.cpp names its fields.
 #pragma once
 
@@ -43,6 +44,8 @@ struct bbcFdcState {
   // The cycle the running step was due at (or of the command write), for the
   // NMI it raises; set before every step, so a snapshot leaves it out.
   int32_t stepCycle = 0;
+  // The Challenger's RAM disc page register (its RAM is media).
+  uint16_t challengerPage = 0;
 
   bool operator==(const bbcFdcState&) const = default;
 };

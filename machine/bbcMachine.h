@@ -16,7 +16,9 @@ struct bbcMachine {
   // keyboard (no key down, no autoboot), video, VIAs, the converter (sticks
   // centred) and disc controller at their power-on state; no model and no
   // disc interface. The machine object is rebuilt whole but for its media
-  // section: the discs stay in the drives with their changed flags.
+  // section: the discs stay in the drives with their changed flags, the tape
+  // in the deck where its head was, and the Challenger's RAM disc (its own
+  // supply) keeps its contents.
   static void Create();
   // Builds the machine from a configuration and hard-resets it: ROM images
   // into their banks with the RAM flags, model setup, disc interface, frame

@@ -1,6 +1,6 @@
-// The media section of the machine state: the discs in the drives. A power
-// cycle leaves media as they are, so bbcMachine::Create carries this section
-// across its rebuild of the machine object. Types only:
+// The media section of the machine state: the discs in the drives and the
+// Opus Challenger's RAM disc (a unit with its own supply). A power cycle leaves media as they are, so bbcMachine::Create
+// carries this section across its rebuild of the machine object. Types only:
 // the machine object holds one (machine/bbcMachineState.h) and the units
 // name its fields.
 #pragma once
@@ -25,6 +25,7 @@ struct bbcDiscImage {
 
 struct bbcMediaState {
   bbcDiscImage discs[4];  // the drive slots, bbcDisc::slotCount
+  std::vector<uint8_t> challengerRam;  // sized when a Challenger interface is installed
 
   bool operator==(const bbcMediaState&) const = default;
 };
