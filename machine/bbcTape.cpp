@@ -3,15 +3,17 @@
 
 #include <utility>
 
+#include "machine/bbcMachineState.h"
 #include "machine/bbcSerialUla.h"
 #include "machine/bbcStateStream.h"
 
 namespace {
 
-std::vector<uint8_t> cells;
-size_t position = 0;
-bool loaded = false;
-bool modified = false;
+// The tape is media in the machine object.
+std::vector<uint8_t>& cells = bbcTheMachine.media.tape.cells;
+size_t& position = bbcTheMachine.media.tape.position;
+bool& loaded = bbcTheMachine.media.tape.loaded;
+bool& modified = bbcTheMachine.media.tape.modified;
 
 }  // namespace
 

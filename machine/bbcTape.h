@@ -19,10 +19,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/bbcMediaState.h"
+
 class bbcStateReader;
 class bbcStateWriter;
-
-enum bbcTapeTone : uint8_t { bbcToneLow = 0, bbcToneHigh = 1, bbcToneSilence = 2 };
 
 struct bbcTape {
   static constexpr int kCellsPerSecond = 1200;
