@@ -28,6 +28,10 @@ class bbcStateWriter;
 
 class bbcAcia {
  public:
+  // As PowerOn leaves the chip; the second with its clocks set as by SetClocks.
+  bbcAcia() = default;
+  constexpr bbcAcia(uint32_t rxClockTicks, uint32_t txClockTicks) : rxClock_(rxClockTicks), txClock_(txClockTicks) {}
+
   // Register access; A0 selects control/status (0) or data (1).
   uint8_t Read(uint16_t address, uint64_t now);
   void Write(uint16_t address, uint8_t value, uint64_t now);
@@ -64,6 +68,8 @@ class bbcAcia {
     return started;
   }
 
+  bool operator==(const bbcAcia&) const = default;
+
  private:
   struct Format {
     int dataBits;
@@ -85,7 +91,7 @@ class bbcAcia {
   bool inReset_ = true;
 
   // Status.
-  bool rdrf_ = false, tdre_ = true, frameError_ = false, parityError_ = false;
+  bool rdrf_ = false, tdre_ = false, frameError_ = false, parityError_ = false;
   bool overrun_ = false, overrunPending_ = false;
   bool dcdLatched_ = false, dcdStatusRead_ = false;
   bool dcdHigh_ = false, ctsHigh_ = false;

@@ -24,6 +24,7 @@
 #include "machine/bbcMemoryState.h"
 #include "machine/bbcSoundState.h"
 #include "machine/bbcViaState.h"
+#include "machine/bbcSerialUlaState.h"
 
 struct bbcMachineState {
   bbcCoreState core;
@@ -42,6 +43,7 @@ struct bbcMachineState {
   // The converter's inputs, registers and conversion in progress.
   bbcAdcState adc;
   bbcFdcState fdc;
+  bbcSerialUlaState serial;
   bbcMediaState media;  // kept by bbcMachine::Create
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "machine/bbcAcia.h"
+#include "machine/bbcMachineState.h"
 #include "machine/bbcState.h"
 #include "machine/bbcStateStream.h"
 #include "machine/bbcTape.h"
@@ -20,24 +21,22 @@ constexpr uint32_t clockTicks[8] = {1, 16, 4, 128, 2, 64, 8, 256};
 
 enum : uint8_t { controlRs423 = 0x40, controlMotor = 0x80 };
 
-bbcAcia acia;
-uint8_t control = 0;
-
-// Time base: CPU cycles since power-on, unwrapped, and the ULA ticks they make.
-uint64_t cycles64 = 0;
-int32_t lastCycles = 0;
-uint64_t now = 0;
-
-// The deck.
-bool moving = false;
-bool recording = false;
-uint64_t cellStart = 0;    // tick at which the cell under the head began
-uint64_t pausedPhase = 0;  // ticks into that cell when the motor stopped
-bool midPassed = false;    // the recorded cell's sample has been taken
-uint8_t sampledTone = bbcToneHigh;
-int carrierCells = 0;      // cells of unbroken carrier since the detector was cleared
-bool irqActive = false;
-uint64_t irqRoseAt = 0;    // tick at which the ACIA's IRQ line last rose
+// The ULA, the deck's motion and the ACIA live in the machine object.
+bbcSerialUlaState& ula = bbcTheMachine.serial;
+bbcAcia& acia = ula.acia;
+uint8_t& control = ula.control;
+uint64_t& cycles64 = ula.cycles64;
+int32_t& lastCycles = ula.lastCycles;
+uint64_t& now = ula.now;
+bool& moving = ula.moving;
+bool& recording = ula.recording;
+uint64_t& cellStart = ula.cellStart;
+uint64_t& pausedPhase = ula.pausedPhase;
+bool& midPassed = ula.midPassed;
+uint8_t& sampledTone = ula.sampledTone;
+int& carrierCells = ula.carrierCells;
+bool& irqActive = ula.irqActive;
+uint64_t& irqRoseAt = ula.irqRoseAt;
 
 bool CassetteSelected() { return (control & controlRs423) == 0; }
 bool Playing() { return moving && !recording; }
