@@ -18,13 +18,13 @@
 
 #include "machine/bbcAdcState.h"
 #include "machine/bbcCoreState.h"
-#include "machine/bbcKeyboardState.h"
 #include "machine/bbcFdcState.h"
+#include "machine/bbcKeyboardState.h"
 #include "machine/bbcMediaState.h"
 #include "machine/bbcMemoryState.h"
+#include "machine/bbcSerialUlaState.h"
 #include "machine/bbcSoundState.h"
 #include "machine/bbcViaState.h"
-#include "machine/bbcSerialUlaState.h"
 
 struct bbcMachineState {
   bbcCoreState core;
@@ -42,9 +42,14 @@ struct bbcMachineState {
   bbcSoundState sound;
   // The converter's inputs, registers and conversion in progress.
   bbcAdcState adc;
+  // The WD1770, the interface's drive-control latch and the Challenger's
+  // RAM page register.
   bbcFdcState fdc;
+  // The serial ULA, the 6850 ACIA and the cassette motor and head timing.
   bbcSerialUlaState serial;
-  bbcMediaState media;  // kept by bbcMachine::Create
+  // What is in the drives and the deck: disc images with their changed
+  // flags, the tape, the Challenger's RAM disc. bbcMachine::Create keeps it.
+  bbcMediaState media;
 };
 
 inline bbcMachineState bbcTheMachine;
