@@ -9,16 +9,12 @@
 // their cycles are counted all the same. Dummy reads of an I/O address are
 // real, because reading a device register can clear its flags.
 //
-// A handler keeps the cycle count and the PC in a bbcCpuLive of its own, so
-// that they can stay in host registers: every byte stored through a page
-// pointer might otherwise alias them and force them back to memory. The
-// shared values are brought up to date before every call to the I/O bus
-// (devices read the cycle count and the stretch changes it) and at the end
-// of the instruction.
+// Every primitive works on the caller's bbcCpuLive (cpu6502/bbcCpuLive.h).
 #pragma once
 
 #include <cstdint>
 
+#include "cpu6502/bbcCpuLive.h"
 #include "cpu6502/bbcCpuSampling.h"
 #include "machine/bbcIo.h"
 #include "machine/bbcMemory.h"
@@ -35,18 +31,6 @@ struct bbcBusB {
 struct bbcBusBPlus {
   static uint8_t* ReadPage(unsigned page, uint16_t pc) { return bbcReadSelector[pc >> 8][page]; }
   static uint8_t* WritePage(unsigned page, uint16_t pc) { return bbcWriteSelector[pc >> 8][page]; }
-};
-
-// The cycle count and the PC while an instruction runs.
-struct bbcCpuLive {
-  int32_t cycles;
-  uint16_t pc;
-
-  static bbcCpuLive Load() { return {bbcCycles, bbcRegs.pc}; }
-  void Publish() const {
-    bbcCycles = cycles;
-    bbcRegs.pc = pc;
-  }
 };
 
 namespace bbcBus {
@@ -81,15 +65,15 @@ inline void ZeroPageWrite(bbcCpuLive& live, uint8_t address, uint8_t value) {
 // S is decremented after a push and incremented before a pull; only its low
 // byte moves, so the stack wraps within page &01.
 inline void Push(bbcCpuLive& live, uint8_t value) {
-  const uint8_t low = uint8_t(bbcRegs.s);
+  const uint8_t low = uint8_t(live.s);
   bbcWritePages[1][low] = value;
-  bbcRegs.s = uint16_t(0x100 | uint8_t(low - 1));
+  live.s = uint16_t(0x100 | uint8_t(low - 1));
   ++live.cycles;
 }
 
 inline uint8_t Pull(bbcCpuLive& live) {
-  const uint8_t low = uint8_t(bbcRegs.s + 1);
-  bbcRegs.s = uint16_t(0x100 | low);
+  const uint8_t low = uint8_t(live.s + 1);
+  live.s = uint16_t(0x100 | low);
   const uint8_t value = bbcReadPages[1][low];
   ++live.cycles;
   return value;
@@ -102,7 +86,8 @@ inline uint8_t IoRead(bbcCpuLive& live, uint16_t address) {
   const int32_t start = live.cycles;
   live.Publish();
   const uint8_t value = bbcIo::Read(address);
-  live.cycles = bbcCycles + 1;
+  live.Resume();
+  ++live.cycles;
   bbcSample::IoCycle(start, live.cycles);
   return value;
 }
@@ -111,7 +96,8 @@ inline void IoWrite(bbcCpuLive& live, uint16_t address, uint8_t value) {
   const int32_t start = live.cycles;
   live.Publish();
   bbcIo::Write(address, value);
-  live.cycles = bbcCycles + 1;
+  live.Resume();
+  ++live.cycles;
   bbcSample::IoCycle(start, live.cycles);
 }
 

@@ -1,8 +1,12 @@
 // The fast run loop: every handler body inlined into one function, so the
-// cycle count and the PC stay in host registers from one instruction to the
-// next instead of being stored and reloaded around an indirect call. They are published before every I/O access (as in the
-// handlers) and when the loop ends. The bodies are those of the handler
-// tables, so the two paths make the very same bus cycles.
+// registers, the cycle count and the loop's stop conditions stay in host
+// registers from one instruction to the next instead of being stored and
+// reloaded around an indirect call. They are published before every I/O
+// access (as in the handlers) and when the loop ends, and the run target and
+// the interrupt word are read again only after the I/O bus or an
+// instruction that moves the target: nothing else changes them. The bodies
+// are those of the handler tables, so the two paths make the very same bus
+// cycles.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +43,7 @@ template <class Bus, bool masked>
 #define VORN_BODY(x)                                                         \
   op_##x:                                                                    \
   bbcHandlers::Body<bbcHandlers::PolicyFor<Bus, 0x##x>, uint8_t(0x##x)>(live); \
-  if ((masked || bbcIrq == 0) && live.cycles - bbcRunTarget < 0) goto* bodies[bbcBus::Fetch(live)]; \
+  if ((masked || live.irq == 0) && live.cycles - live.target < 0) goto* bodies[bbcBus::Fetch(live)]; \
   goto done;
   VORN_ALL(VORN_BODY)
 #undef VORN_BODY

@@ -34,14 +34,14 @@ inline void StoreWithHighByte(bbcCpuLive& live) {
   const uint8_t highPlusOne = uint8_t(t.baseHigh + 1);
   uint8_t value;
   if constexpr (op == Op::SHA) {
-    value = uint8_t(bbcRegs.a & bbcRegs.x & highPlusOne);
+    value = uint8_t(live.a & live.x & highPlusOne);
   } else if constexpr (op == Op::TAS) {
-    bbcRegs.s = uint16_t(0x100 | (bbcRegs.a & bbcRegs.x));
-    value = uint8_t(bbcRegs.s & highPlusOne);
+    live.s = uint16_t(0x100 | (live.a & live.x));
+    value = uint8_t(live.s & highPlusOne);
   } else if constexpr (op == Op::SHY) {
-    value = uint8_t(bbcRegs.y & highPlusOne);
+    value = uint8_t(live.y & highPlusOne);
   } else {
-    value = uint8_t(bbcRegs.x & highPlusOne);
+    value = uint8_t(live.x & highPlusOne);
   }
   const uint16_t address = t.crossed ? uint16_t((value << 8) | (t.address & 0xFF)) : t.address;
   bbcBus::Write<Bus>(live, address, value);
@@ -54,8 +54,8 @@ constexpr bool IsStoreWithHighByte() {
 
 // Instructions that clear an I flag that was set end the masked run loop
 // (which does not look at interrupts) by pulling the run target back to now.
-inline void EndMaskedRunIfUnmasked(const bbcCpuLive& live, uint8_t oldP) {
-  if ((oldP & bbcFlagI) && !(bbcRegs.p & bbcFlagI)) bbcLowerRunTarget(live.cycles);
+inline void EndMaskedRunIfUnmasked(bbcCpuLive& live, uint8_t oldP) {
+  if ((oldP & bbcFlagI) && !(live.p & bbcFlagI)) live.LowerRunTarget(live.cycles);
 }
 
 inline void Branch(bbcCpuLive& live, bool taken) {
@@ -74,8 +74,8 @@ inline void Branch(bbcCpuLive& live, bool taken) {
 // Implied, accumulator, stack, jump and branch instructions.
 template <class Bus, Op op, Mode mode>
 inline void ExecuteOther(bbcCpuLive& live) {
-  bbcRegisters& r = bbcRegs;
-  uint8_t& p = r.p;
+  bbcCpuLive& r = live;
+  uint8_t& p = live.p;
   if constexpr (mode == Mode::Rel) {
     if constexpr (op == Op::BPL) Branch(live, !(p & bbcFlagN));
     if constexpr (op == Op::BMI) Branch(live, p & bbcFlagN);
@@ -134,7 +134,7 @@ inline void ExecuteOther(bbcCpuLive& live) {
     Push(live, uint8_t(p | bbcFlagB | bbcFlag5));
   } else if constexpr (op == Op::PLA) {
     Internal(live, 2);
-    SetNZ(r.a = Pull(live));
+    SetNZ(r, r.a = Pull(live));
   } else if constexpr (op == Op::PLP) {
     Internal(live, 2);
     const uint8_t oldP = p;
@@ -142,7 +142,7 @@ inline void ExecuteOther(bbcCpuLive& live) {
     EndMaskedRunIfUnmasked(live, oldP);
     bbcSample::LateI(live.cycles, oldP);
   } else if constexpr (op == Op::CLI) {
-    if (p & bbcFlagI) bbcLowerRunTarget(live.cycles);  // the count right after the opcode fetch
+    if (p & bbcFlagI) live.LowerRunTarget(live.cycles);  // the count right after the opcode fetch
     Internal(live);
     bbcSample::LateI(live.cycles, p);
     p &= uint8_t(~bbcFlagI);
@@ -157,20 +157,20 @@ inline void ExecuteOther(bbcCpuLive& live) {
     Internal(live);
   } else {
     Internal(live);
-    if constexpr (op == Op::ASL) r.a = bbcAlu::Asl(r.a);
-    if constexpr (op == Op::LSR) r.a = bbcAlu::Lsr(r.a);
-    if constexpr (op == Op::ROL) r.a = bbcAlu::Rol(r.a);
-    if constexpr (op == Op::ROR) r.a = bbcAlu::Ror(r.a);
-    if constexpr (op == Op::TAX) SetNZ(r.x = r.a);
-    if constexpr (op == Op::TAY) SetNZ(r.y = r.a);
-    if constexpr (op == Op::TXA) SetNZ(r.a = r.x);
-    if constexpr (op == Op::TYA) SetNZ(r.a = r.y);
-    if constexpr (op == Op::TSX) SetNZ(r.x = uint8_t(r.s));
+    if constexpr (op == Op::ASL) r.a = bbcAlu::Asl(r, r.a);
+    if constexpr (op == Op::LSR) r.a = bbcAlu::Lsr(r, r.a);
+    if constexpr (op == Op::ROL) r.a = bbcAlu::Rol(r, r.a);
+    if constexpr (op == Op::ROR) r.a = bbcAlu::Ror(r, r.a);
+    if constexpr (op == Op::TAX) SetNZ(r, r.x = r.a);
+    if constexpr (op == Op::TAY) SetNZ(r, r.y = r.a);
+    if constexpr (op == Op::TXA) SetNZ(r, r.a = r.x);
+    if constexpr (op == Op::TYA) SetNZ(r, r.a = r.y);
+    if constexpr (op == Op::TSX) SetNZ(r, r.x = uint8_t(r.s));
     if constexpr (op == Op::TXS) r.s = uint16_t(0x100 | r.x);
-    if constexpr (op == Op::INX) SetNZ(++r.x);
-    if constexpr (op == Op::INY) SetNZ(++r.y);
-    if constexpr (op == Op::DEX) SetNZ(--r.x);
-    if constexpr (op == Op::DEY) SetNZ(--r.y);
+    if constexpr (op == Op::INX) SetNZ(r, ++r.x);
+    if constexpr (op == Op::INY) SetNZ(r, ++r.y);
+    if constexpr (op == Op::DEX) SetNZ(r, --r.x);
+    if constexpr (op == Op::DEY) SetNZ(r, --r.y);
     if constexpr (op == Op::CLC) p &= uint8_t(~bbcFlagC);
     if constexpr (op == Op::SEC) p |= bbcFlagC;
     if constexpr (op == Op::CLV) p &= uint8_t(~bbcFlagV);
@@ -197,18 +197,18 @@ template <class Bus, uint8_t opcode>
       DummyRead(live, bbcModes::Locate<mode, false>(live).address);
     }
   } else if constexpr (access == Access::Read) {
-    bbcOps::ReadOp<op>(bbcModes::ReadOperand<Bus, mode>(live));
+    bbcOps::ReadOp<op>(live, bbcModes::ReadOperand<Bus, mode>(live));
   } else if constexpr (access == Access::Store && IsStoreWithHighByte<op>()) {
     StoreWithHighByte<Bus, op, mode>(live);
   } else if constexpr (access == Access::Store) {
     const uint16_t address = bbcModes::Locate<mode, true>(live).address;
-    bbcModes::Store<Bus, mode>(live, address, bbcOps::StoreValue<op>());
+    bbcModes::Store<Bus, mode>(live, address, bbcOps::StoreValue<op>(live));
   } else if constexpr (access == Access::Modify) {
     // Both writes are real: a device register sees the old value, then the new.
     const uint16_t address = bbcModes::Locate<mode, true>(live).address;
     const uint8_t old = bbcModes::Load<Bus, mode>(live, address);
     bbcModes::Store<Bus, mode>(live, address, old);
-    bbcModes::Store<Bus, mode>(live, address, bbcOps::ModifyOp<op>(old));
+    bbcModes::Store<Bus, mode>(live, address, bbcOps::ModifyOp<op>(live, old));
   } else {
     ExecuteOther<Bus, op, mode>(live);
   }

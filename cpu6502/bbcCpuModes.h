@@ -44,18 +44,18 @@ template <Mode mode, bool alwaysFixes>
   } else if constexpr (mode == Mode::Zpx || mode == Mode::Zpy) {
     const uint8_t zp = Fetch(live);
     Internal(live);
-    return {uint8_t(zp + (mode == Mode::Zpx ? bbcRegs.x : bbcRegs.y)), 0, false};
+    return {uint8_t(zp + (mode == Mode::Zpx ? live.x : live.y)), 0, false};
   } else if constexpr (mode == Mode::Abs) {
     const uint16_t base = FetchWord(live);
     return {base, uint8_t(base >> 8), false};
   } else if constexpr (mode == Mode::Abx || mode == Mode::Aby) {
     const uint8_t low = Fetch(live);
     const uint8_t high = Fetch(live);
-    return Indexed(live, low, high, mode == Mode::Abx ? bbcRegs.x : bbcRegs.y, alwaysFixes);
+    return Indexed(live, low, high, mode == Mode::Abx ? live.x : live.y, alwaysFixes);
   } else if constexpr (mode == Mode::Izx) {
     const uint8_t zp = Fetch(live);
     Internal(live);
-    const uint8_t pointer = uint8_t(zp + bbcRegs.x);
+    const uint8_t pointer = uint8_t(zp + live.x);
     const uint8_t low = ZeroPageRead(live, pointer);
     const uint8_t high = ZeroPageRead(live, uint8_t(pointer + 1));
     return {uint16_t(low | (high << 8)), high, false};
@@ -63,7 +63,7 @@ template <Mode mode, bool alwaysFixes>
     const uint8_t zp = Fetch(live);
     const uint8_t low = ZeroPageRead(live, zp);
     const uint8_t high = ZeroPageRead(live, uint8_t(zp + 1));
-    return Indexed(live, low, high, bbcRegs.y, alwaysFixes);
+    return Indexed(live, low, high, live.y, alwaysFixes);
   } else {
     static_assert(mode == Mode::Zp, "this mode has no operand address");
   }

@@ -20,55 +20,54 @@ using bbc6502::Op;
 using namespace bbcAlu;
 
 template <Op op>
-inline void ReadOp(uint8_t m) {
-  bbcRegisters& r = bbcRegs;
+inline void ReadOp(bbcCpuLive& r, uint8_t m) {
   if constexpr (op == Op::LDA) {
-    SetNZ(r.a = m);
+    SetNZ(r, r.a = m);
   } else if constexpr (op == Op::LDX) {
-    SetNZ(r.x = m);
+    SetNZ(r, r.x = m);
   } else if constexpr (op == Op::LDY) {
-    SetNZ(r.y = m);
+    SetNZ(r, r.y = m);
   } else if constexpr (op == Op::AND) {
-    SetNZ(r.a &= m);
+    SetNZ(r, r.a &= m);
   } else if constexpr (op == Op::ORA) {
-    SetNZ(r.a |= m);
+    SetNZ(r, r.a |= m);
   } else if constexpr (op == Op::EOR) {
-    SetNZ(r.a ^= m);
+    SetNZ(r, r.a ^= m);
   } else if constexpr (op == Op::ADC) {
-    Adc(m);
+    Adc(r, m);
   } else if constexpr (op == Op::SBC) {
-    Sbc(m);
+    Sbc(r, m);
   } else if constexpr (op == Op::CMP) {
-    Compare(r.a, m);
+    Compare(r, r.a, m);
   } else if constexpr (op == Op::CPX) {
-    Compare(r.x, m);
+    Compare(r, r.x, m);
   } else if constexpr (op == Op::CPY) {
-    Compare(r.y, m);
+    Compare(r, r.y, m);
   } else if constexpr (op == Op::BIT) {
-    Bit(m);
+    Bit(r, m);
   } else if constexpr (op == Op::LAX) {
-    SetNZ(r.a = r.x = m);
+    SetNZ(r, r.a = r.x = m);
   } else if constexpr (op == Op::AAC) {
     r.a &= m;
-    SetNZC(r.a, (r.a & 0x80) != 0);
+    SetNZC(r, r.a, (r.a & 0x80) != 0);
   } else if constexpr (op == Op::ASR) {
     const uint8_t t = uint8_t(r.a & m);
     r.a = uint8_t(t >> 1);
-    SetNZC(r.a, (t & 0x01) != 0);
+    SetNZC(r, r.a, (t & 0x01) != 0);
   } else if constexpr (op == Op::ARR) {
-    Arr(m);
+    Arr(r, m);
   } else if constexpr (op == Op::ANE) {
-    SetNZ(r.a = uint8_t(r.x & (r.a | 0xEE) & m));
+    SetNZ(r, r.a = uint8_t(r.x & (r.a | 0xEE) & m));
   } else if constexpr (op == Op::ATX) {
-    SetNZ(r.a = r.x = uint8_t((r.a | 0xEE) & m));
+    SetNZ(r, r.a = r.x = uint8_t((r.a | 0xEE) & m));
   } else if constexpr (op == Op::LAR) {
     const uint8_t t = uint8_t(m & r.s);
     r.s = uint16_t(0x100 | t);
-    SetNZ(r.a = r.x = t);
+    SetNZ(r, r.a = r.x = t);
   } else if constexpr (op == Op::SBX) {
     const uint8_t t = uint8_t(r.a & r.x);
     r.x = uint8_t(t - m);
-    SetNZC(r.x, t >= m);
+    SetNZC(r, r.x, t >= m);
   } else {
     static_assert(op == Op::LDA, "not a read operation");
   }
@@ -76,45 +75,44 @@ inline void ReadOp(uint8_t m) {
 
 // Returns the new memory value; sets registers and flags on the way.
 template <Op op>
-inline uint8_t ModifyOp(uint8_t m) {
-  bbcRegisters& r = bbcRegs;
+inline uint8_t ModifyOp(bbcCpuLive& r, uint8_t m) {
   if constexpr (op == Op::ASL) {
-    return Asl(m);
+    return Asl(r, m);
   } else if constexpr (op == Op::LSR) {
-    return Lsr(m);
+    return Lsr(r, m);
   } else if constexpr (op == Op::ROL) {
-    return Rol(m);
+    return Rol(r, m);
   } else if constexpr (op == Op::ROR) {
-    return Ror(m);
+    return Ror(r, m);
   } else if constexpr (op == Op::INC) {
-    SetNZ(++m);
+    SetNZ(r, ++m);
     return m;
   } else if constexpr (op == Op::DEC) {
-    SetNZ(--m);
+    SetNZ(r, --m);
     return m;
   } else if constexpr (op == Op::SLO) {
-    m = Asl(m);
-    SetNZ(r.a |= m);
+    m = Asl(r, m);
+    SetNZ(r, r.a |= m);
     return m;
   } else if constexpr (op == Op::RLA) {
-    m = Rol(m);
-    SetNZ(r.a &= m);
+    m = Rol(r, m);
+    SetNZ(r, r.a &= m);
     return m;
   } else if constexpr (op == Op::SRE) {
-    m = Lsr(m);
-    SetNZ(r.a ^= m);
+    m = Lsr(r, m);
+    SetNZ(r, r.a ^= m);
     return m;
   } else if constexpr (op == Op::RRA) {
-    m = Ror(m);  // the bit rotated out is the carry the addition uses
-    Adc(m);
+    m = Ror(r, m);  // the bit rotated out is the carry the addition uses
+    Adc(r, m);
     return m;
   } else if constexpr (op == Op::DCP) {
     --m;
-    Compare(r.a, m);
+    Compare(r, r.a, m);
     return m;
   } else if constexpr (op == Op::ISB) {
     ++m;
-    Sbc(m);
+    Sbc(r, m);
     return m;
   } else {
     static_assert(op == Op::ASL, "not a read-modify-write operation");
@@ -124,15 +122,15 @@ inline uint8_t ModifyOp(uint8_t m) {
 // The value a plain store writes. The store-with-high-byte operations (SHA*,
 // TAS*, SHY*, SHX*) also depend on the address and live with the handlers.
 template <Op op>
-inline uint8_t StoreValue() {
+inline uint8_t StoreValue(const bbcCpuLive& r) {
   if constexpr (op == Op::STA) {
-    return bbcRegs.a;
+    return r.a;
   } else if constexpr (op == Op::STX) {
-    return bbcRegs.x;
+    return r.x;
   } else if constexpr (op == Op::STY) {
-    return bbcRegs.y;
+    return r.y;
   } else if constexpr (op == Op::AAX) {
-    return uint8_t(bbcRegs.a & bbcRegs.x);
+    return uint8_t(r.a & r.x);
   } else {
     static_assert(op == Op::STA, "not a plain store");
   }

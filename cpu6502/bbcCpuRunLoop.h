@@ -23,13 +23,13 @@ template <class Bus>
 inline void EnterThroughVector(uint16_t vector, bool clearB) {
   bbcCpuLive live = bbcCpuLive::Load();
   const int32_t start = live.cycles;
-  if (clearB) bbcRegs.p &= uint8_t(~bbcFlagB);
+  if (clearB) live.p &= uint8_t(~bbcFlagB);
   Internal(live, 2);
   Push(live, uint8_t(live.pc >> 8));
   Push(live, uint8_t(live.pc));
-  Push(live, bbcRegs.p);
+  Push(live, live.p);
   live.pc = ReadVector<Bus>(live, vector);
-  bbcRegs.p |= bbcFlagI;
+  live.p |= bbcFlagI;
   live.Publish();
   bbcSample::Entry(start, live.cycles, vector == 0xFFFE);
 }
