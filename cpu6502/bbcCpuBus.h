@@ -22,15 +22,15 @@
 
 // Model B: data accesses use the plain page tables.
 struct bbcBusB {
-  static uint8_t* ReadPage(unsigned page, uint16_t) { return bbcReadPages[page]; }
-  static uint8_t* WritePage(unsigned page, uint16_t) { return bbcWritePages[page]; }
+  static uint8_t* ReadPage(unsigned page, const bbcCpuLive&) { return bbcReadPages[page]; }
+  static uint8_t* WritePage(unsigned page, const bbcCpuLive&) { return bbcWritePages[page]; }
 };
 
 // Model B+: the tables are those the selectors name for the page the PC is
 // in at the moment of the access (already past the operand bytes).
 struct bbcBusBPlus {
-  static uint8_t* ReadPage(unsigned page, uint16_t pc) { return bbcReadSelector[pc >> 8][page]; }
-  static uint8_t* WritePage(unsigned page, uint16_t pc) { return bbcWriteSelector[pc >> 8][page]; }
+  static uint8_t* ReadPage(unsigned page, const bbcCpuLive& live) { return live.reads[page]; }
+  static uint8_t* WritePage(unsigned page, const bbcCpuLive& live) { return live.writes[page]; }
 };
 
 namespace bbcBus {
@@ -39,10 +39,10 @@ namespace bbcBus {
 inline void Internal(bbcCpuLive& live, int32_t count = 1) { live.cycles += count; }
 
 inline uint8_t Fetch(bbcCpuLive& live) {
-  const uint16_t pc = live.pc;
-  const uint8_t value = bbcReadPages[pc >> 8][pc & 0xFF];
-  live.pc = uint16_t(pc + 1);
+  const uint8_t value = live.code[live.pc & 0xFF];
+  live.pc = uint16_t(live.pc + 1);
   ++live.cycles;
+  if ((live.pc & 0xFF) == 0) live.Follow();
   return value;
 }
 
@@ -104,7 +104,7 @@ inline void IoWrite(bbcCpuLive& live, uint16_t address, uint8_t value) {
 template <class Bus>
 inline uint8_t Read(bbcCpuLive& live, uint16_t address) {
   if (bbcIo::IsIoPage(address)) return IoRead(live, address);
-  const uint8_t value = Bus::ReadPage(address >> 8, live.pc)[address & 0xFF];
+  const uint8_t value = Bus::ReadPage(address >> 8, live)[address & 0xFF];
   ++live.cycles;
   return value;
 }
@@ -112,7 +112,7 @@ inline uint8_t Read(bbcCpuLive& live, uint16_t address) {
 template <class Bus>
 inline void Write(bbcCpuLive& live, uint16_t address, uint8_t value) {
   if (bbcIo::IsIoPage(address)) return IoWrite(live, address, value);
-  Bus::WritePage(address >> 8, live.pc)[address & 0xFF] = value;
+  Bus::WritePage(address >> 8, live)[address & 0xFF] = value;
   ++live.cycles;
 }
 
@@ -130,7 +130,7 @@ inline void DummyRead(bbcCpuLive& live, uint16_t address) {
 // in every table, read as the model reads data.
 template <class Bus>
 inline uint16_t ReadVector(bbcCpuLive& live, uint16_t address) {
-  const uint8_t* page = Bus::ReadPage(0xFF, live.pc);
+  const uint8_t* page = Bus::ReadPage(0xFF, live);
   const uint8_t low = page[address & 0xFF];
   const uint8_t high = page[(address + 1) & 0xFF];
   live.cycles += 2;

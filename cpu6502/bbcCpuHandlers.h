@@ -65,10 +65,11 @@ inline void Branch(bbcCpuLive& live, bool taken) {
   const uint16_t target = uint16_t(live.pc + offset);
   if ((target ^ live.pc) & 0xFF00) {
     Internal(live);
+    live.Jump(target);
   } else {
     bbcSample::SamePageBranch(live.cycles);
+    live.pc = target;
   }
-  live.pc = target;
 }
 
 // Implied, accumulator, stack, jump and branch instructions.
@@ -86,44 +87,44 @@ inline void ExecuteOther(bbcCpuLive& live) {
     if constexpr (op == Op::BNE) Branch(live, !(p & bbcFlagZ));
     if constexpr (op == Op::BEQ) Branch(live, p & bbcFlagZ);
   } else if constexpr (op == Op::JMP && mode == Mode::Abs) {
-    live.pc = FetchWord(live);
+    live.Jump(FetchWord(live));
   } else if constexpr (op == Op::JMP) {
     // The pointer's high byte comes from the same page: no carry is added.
     const uint8_t low = Fetch(live);
     const uint8_t high = Fetch(live);
     const uint8_t targetLow = Read<Bus>(live, uint16_t((high << 8) | low));
     const uint8_t targetHigh = Read<Bus>(live, uint16_t((high << 8) | uint8_t(low + 1)));
-    live.pc = uint16_t(targetLow | (targetHigh << 8));
+    live.Jump(uint16_t(targetLow | (targetHigh << 8)));
   } else if constexpr (op == Op::JSR) {
     const uint8_t low = Fetch(live);
     Internal(live);
     Push(live, uint8_t(live.pc >> 8));
     Push(live, uint8_t(live.pc));
     const uint8_t high = Fetch(live);
-    live.pc = uint16_t(low | (high << 8));
+    live.Jump(uint16_t(low | (high << 8)));
   } else if constexpr (op == Op::RTS) {
     Internal(live, 2);
     const uint8_t low = Pull(live);
     const uint8_t high = Pull(live);
     Internal(live);
-    live.pc = uint16_t((low | (high << 8)) + 1);
+    live.Jump(uint16_t((low | (high << 8)) + 1));
   } else if constexpr (op == Op::RTI) {
     Internal(live, 2);
     const uint8_t oldP = p;
     p = Pull(live);
     const uint8_t low = Pull(live);
     const uint8_t high = Pull(live);
-    live.pc = uint16_t(low | (high << 8));
+    live.Jump(uint16_t(low | (high << 8)));
     EndMaskedRunIfUnmasked(live, oldP);
   } else if constexpr (op == Op::BRK) {
     const int32_t start = live.cycles - 1;  // at the opcode fetch
-    live.pc = uint16_t(live.pc + 1);  // the byte after BRK is skipped
+    live.Jump(uint16_t(live.pc + 1));  // the byte after BRK is skipped
     p |= bbcFlagB;
     Internal(live);
     Push(live, uint8_t(live.pc >> 8));
     Push(live, uint8_t(live.pc));
     Push(live, p);
-    live.pc = ReadVector<Bus>(live, 0xFFFE);
+    live.Jump(ReadVector<Bus>(live, 0xFFFE));
     p |= bbcFlagI;
     bbcSample::Entry(start, live.cycles, true);
   } else if constexpr (op == Op::PHA) {
@@ -153,7 +154,7 @@ inline void ExecuteOther(bbcCpuLive& live) {
   } else if constexpr (op == Op::HLT) {
     // Holds the CPU on itself: executed again and again until a reset.
     p |= bbcFlagI;
-    live.pc = uint16_t(live.pc - 1);
+    live.Jump(uint16_t(live.pc - 1));
     Internal(live);
   } else {
     Internal(live);

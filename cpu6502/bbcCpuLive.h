@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "machine/bbcMemory.h"
 #include "machine/bbcState.h"
 
 struct bbcCpuLive {
@@ -20,9 +21,31 @@ struct bbcCpuLive {
   uint8_t a, x, y, p;
   int32_t target;  // the run target as last read
   uint32_t irq;    // the interrupt word as last read
+  // The tables of the PC's page: where instruction fetches read it, and the
+  // model B+ data tables its selectors name. Only a new page (a fetch into
+  // the next one, a jump) and the I/O bus (paging) change them.
+  const uint8_t* code;
+  uint8_t** reads;
+  uint8_t** writes;
 
   static bbcCpuLive Load() {
-    return {bbcCycles, bbcRegs.pc, bbcRegs.s, bbcRegs.a, bbcRegs.x, bbcRegs.y, bbcRegs.p, bbcRunTarget, bbcIrq};
+    bbcCpuLive live{bbcCycles, bbcRegs.pc, bbcRegs.s, bbcRegs.a, bbcRegs.x, bbcRegs.y, bbcRegs.p,
+                    bbcRunTarget, bbcIrq, nullptr, nullptr, nullptr};
+    live.Follow();
+    return live;
+  }
+
+  void Follow() {
+    const unsigned page = pc >> 8;
+    code = bbcReadPages[page];
+    reads = bbcReadSelector[page];
+    writes = bbcWriteSelector[page];
+  }
+
+  // Every change of the PC but a fetch within its page goes through here.
+  void Jump(uint16_t to) {
+    pc = to;
+    Follow();
   }
 
   void Publish() const {
@@ -45,6 +68,7 @@ struct bbcCpuLive {
     p = bbcRegs.p;
     target = bbcRunTarget;
     irq = bbcIrq;
+    Follow();
   }
 
   // Pulls the run target back to t, here and in the shared value.

@@ -28,7 +28,7 @@ inline void EnterThroughVector(uint16_t vector, bool clearB) {
   Push(live, uint8_t(live.pc >> 8));
   Push(live, uint8_t(live.pc));
   Push(live, live.p);
-  live.pc = ReadVector<Bus>(live, vector);
+  live.Jump(ReadVector<Bus>(live, vector));
   live.p |= bbcFlagI;
   live.Publish();
   bbcSample::Entry(start, live.cycles, vector == 0xFFFE);
@@ -57,7 +57,7 @@ inline bool TakeDueInterrupt() {
       return true;
     case bbcSample::Due::NmiTakesOverVector: {
       bbcIrq &= ~bbcIrqNmi;
-      const uint8_t* page = Bus::ReadPage(0xFF, bbcRegs.pc);
+      const uint8_t* page = Bus::ReadPage(0xFF, bbcCpuLive::Load());
       bbcRegs.pc = uint16_t(page[0xFA] | (page[0xFB] << 8));
       bbcSample::Entry(bbcCycles - 7, bbcCycles, false);
       return true;
