@@ -22,6 +22,7 @@
 
 // Model B: data accesses use the plain page tables.
 struct bbcBusB {
+  static constexpr bool kBySelectors = false;
   static uint8_t* ReadPage(unsigned page, const bbcCpuLive&) { return bbcReadPages[page]; }
   static uint8_t* WritePage(unsigned page, const bbcCpuLive&) { return bbcWritePages[page]; }
 };
@@ -29,6 +30,7 @@ struct bbcBusB {
 // Model B+: the tables are those the selectors name for the page the PC is
 // in at the moment of the access (already past the operand bytes).
 struct bbcBusBPlus {
+  static constexpr bool kBySelectors = true;
   static uint8_t* ReadPage(unsigned page, const bbcCpuLive& live) { return live.reads[page]; }
   static uint8_t* WritePage(unsigned page, const bbcCpuLive& live) { return live.writes[page]; }
 };

@@ -38,12 +38,12 @@ template <class Bus, bool masked>
           VORN_ROW(X, D) VORN_ROW(X, E) VORN_ROW(X, F)
 #define VORN_LABEL(x) &&op_##x,
   static void* const bodies[256] = {VORN_ALL(VORN_LABEL)};
-  bbcCpuLive live = bbcCpuLive::Load();
+  bbcCpuLive live = bbcCpuLive::Load<Bus>(!masked);
   goto* bodies[bbcBus::Fetch(live)];
 #define VORN_BODY(x)                                                         \
   op_##x:                                                                    \
   bbcHandlers::Body<bbcHandlers::PolicyFor<Bus, 0x##x>, uint8_t(0x##x)>(live); \
-  if ((masked || live.irq == 0) && live.cycles - live.target < 0) goto* bodies[bbcBus::Fetch(live)]; \
+  if (live.cycles - live.stop < 0) goto* bodies[bbcBus::Fetch(live)]; \
   goto done;
   VORN_ALL(VORN_BODY)
 #undef VORN_BODY

@@ -218,7 +218,7 @@ template <class Bus, uint8_t opcode>
 // The handler of one opcode for one data-access policy.
 template <class Bus, uint8_t opcode>
 void Execute() {
-  bbcCpuLive live = bbcCpuLive::Load();
+  bbcCpuLive live = bbcCpuLive::Load<Bus>();
   Body<Bus, opcode>(live);
   live.Publish();
 }

@@ -14,32 +14,46 @@
 #include "machine/bbcMemory.h"
 #include "machine/bbcState.h"
 
+struct bbcBusB;
+
 struct bbcCpuLive {
   int32_t cycles;
   uint16_t pc;
   uint16_t s;
   uint8_t a, x, y, p;
-  int32_t target;  // the run target as last read
-  uint32_t irq;    // the interrupt word as last read
-  // The tables of the PC's page: where instruction fetches read it, and the
-  // model B+ data tables its selectors name. Only a new page (a fetch into
-  // the next one, a jump) and the I/O bus (paging) change them.
+  // The count from which the run loop stops: the run target, or for the loop
+  // that looks at interrupts (irqStops) the count of the last reading when a
+  // line was active then. Only the I/O bus and CLI, PLP and RTI change it.
+  int32_t stop;
+  bool irqStops;
+  // The tables of the PC's page: where instruction fetches read it, and
+  // (with bySelectors, for the model B+ policy) the data tables its
+  // selectors name. Only a new page (a fetch into the next one, a jump) and
+  // the I/O bus (paging) change them.
   const uint8_t* code;
   uint8_t** reads;
   uint8_t** writes;
+  bool bySelectors;
 
-  static bbcCpuLive Load() {
+  // Loaded for a data-access policy (cpu6502/bbcCpuBus.h); fetches alone need none.
+  template <class Bus = bbcBusB>
+  static bbcCpuLive Load(bool irqStops = false) {
     bbcCpuLive live{bbcCycles, bbcRegs.pc, bbcRegs.s, bbcRegs.a, bbcRegs.x, bbcRegs.y, bbcRegs.p,
-                    bbcRunTarget, bbcIrq, nullptr, nullptr, nullptr};
+                    0, irqStops, nullptr, nullptr, nullptr, Bus::kBySelectors};
+    live.ReadStop();
     live.Follow();
     return live;
   }
 
+  void ReadStop() { stop = irqStops && bbcIrq != 0 ? cycles : bbcRunTarget; }
+
   void Follow() {
     const unsigned page = pc >> 8;
     code = bbcReadPages[page];
-    reads = bbcReadSelector[page];
-    writes = bbcWriteSelector[page];
+    if (bySelectors) {
+      reads = bbcReadSelector[page];
+      writes = bbcWriteSelector[page];
+    }
   }
 
   // Every change of the PC but a fetch within its page goes through here.
@@ -66,14 +80,13 @@ struct bbcCpuLive {
     x = bbcRegs.x;
     y = bbcRegs.y;
     p = bbcRegs.p;
-    target = bbcRunTarget;
-    irq = bbcIrq;
+    ReadStop();
     Follow();
   }
 
   // Pulls the run target back to t, here and in the shared value.
   void LowerRunTarget(int32_t t) {
     bbcLowerRunTarget(t);
-    target = bbcRunTarget;
+    if (t - stop < 0) stop = t;
   }
 };

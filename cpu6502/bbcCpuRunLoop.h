@@ -21,7 +21,7 @@ using namespace bbcBus;
 // the register; the reset pushes P as it is.
 template <class Bus>
 inline void EnterThroughVector(uint16_t vector, bool clearB) {
-  bbcCpuLive live = bbcCpuLive::Load();
+  bbcCpuLive live = bbcCpuLive::Load<Bus>();
   const int32_t start = live.cycles;
   if (clearB) live.p &= uint8_t(~bbcFlagB);
   Internal(live, 2);
@@ -57,7 +57,7 @@ inline bool TakeDueInterrupt() {
       return true;
     case bbcSample::Due::NmiTakesOverVector: {
       bbcIrq &= ~bbcIrqNmi;
-      const uint8_t* page = Bus::ReadPage(0xFF, bbcCpuLive::Load());
+      const uint8_t* page = Bus::ReadPage(0xFF, bbcCpuLive::Load<Bus>());
       bbcRegs.pc = uint16_t(page[0xFA] | (page[0xFB] << 8));
       bbcSample::Entry(bbcCycles - 7, bbcCycles, false);
       return true;
