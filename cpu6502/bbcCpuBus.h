@@ -67,15 +67,15 @@ inline void ZeroPageWrite(bbcCpuLive& live, uint8_t address, uint8_t value) {
 // S is decremented after a push and incremented before a pull; only its low
 // byte moves, so the stack wraps within page &01.
 inline void Push(bbcCpuLive& live, uint8_t value) {
-  const uint8_t low = uint8_t(live.s);
+  const uint8_t low = uint8_t(bbcRegs.s);
   bbcWritePages[1][low] = value;
-  live.s = uint16_t(0x100 | uint8_t(low - 1));
+  bbcRegs.s = uint16_t(0x100 | uint8_t(low - 1));
   ++live.cycles;
 }
 
 inline uint8_t Pull(bbcCpuLive& live) {
-  const uint8_t low = uint8_t(live.s + 1);
-  live.s = uint16_t(0x100 | low);
+  const uint8_t low = uint8_t(bbcRegs.s + 1);
+  bbcRegs.s = uint16_t(0x100 | low);
   const uint8_t value = bbcReadPages[1][low];
   ++live.cycles;
   return value;
@@ -86,9 +86,9 @@ inline uint8_t Pull(bbcCpuLive& live) {
 // interrupt sample to before the stretch.
 inline uint8_t IoRead(bbcCpuLive& live, uint16_t address) {
   const int32_t start = live.cycles;
-  live.Publish();
+  live.PublishForIo();
   const uint8_t value = bbcIo::Read(address);
-  live.Resume();
+  live.Resume(false);
   ++live.cycles;
   bbcSample::IoCycle(start, live.cycles);
   return value;
@@ -96,9 +96,9 @@ inline uint8_t IoRead(bbcCpuLive& live, uint16_t address) {
 
 inline void IoWrite(bbcCpuLive& live, uint16_t address, uint8_t value) {
   const int32_t start = live.cycles;
-  live.Publish();
+  live.PublishForIo();
   bbcIo::Write(address, value);
-  live.Resume();
+  live.Resume(true);
   ++live.cycles;
   bbcSample::IoCycle(start, live.cycles);
 }

@@ -36,8 +36,8 @@ inline void StoreWithHighByte(bbcCpuLive& live) {
   if constexpr (op == Op::SHA) {
     value = uint8_t(live.a & live.x & highPlusOne);
   } else if constexpr (op == Op::TAS) {
-    live.s = uint16_t(0x100 | (live.a & live.x));
-    value = uint8_t(live.s & highPlusOne);
+    bbcRegs.s = uint16_t(0x100 | (live.a & live.x));
+    value = uint8_t(bbcRegs.s & highPlusOne);
   } else if constexpr (op == Op::SHY) {
     value = uint8_t(live.y & highPlusOne);
   } else {
@@ -166,8 +166,8 @@ inline void ExecuteOther(bbcCpuLive& live) {
     if constexpr (op == Op::TAY) SetNZ(r, r.y = r.a);
     if constexpr (op == Op::TXA) SetNZ(r, r.a = r.x);
     if constexpr (op == Op::TYA) SetNZ(r, r.a = r.y);
-    if constexpr (op == Op::TSX) SetNZ(r, r.x = uint8_t(r.s));
-    if constexpr (op == Op::TXS) r.s = uint16_t(0x100 | r.x);
+    if constexpr (op == Op::TSX) SetNZ(r, r.x = uint8_t(bbcRegs.s));
+    if constexpr (op == Op::TXS) bbcRegs.s = uint16_t(0x100 | r.x);
     if constexpr (op == Op::INX) SetNZ(r, ++r.x);
     if constexpr (op == Op::INY) SetNZ(r, ++r.y);
     if constexpr (op == Op::DEX) SetNZ(r, --r.x);

@@ -3,10 +3,12 @@
 // that they can stay in host registers. Every byte stored through a page
 // pointer might alias the shared values and force them back to memory.
 //
-// The shared values are brought up to date before every call to the I/O bus
-// (devices read the cycle count and P, and the stretch changes the count) and
-// at the end of the instruction; after the call everything a device may have
-// changed is read back.
+// The shared values are brought up to date at the end of the instruction,
+// and before every call to the I/O bus those that devices read: the count
+// (which the stretch changes), the PC and P. After the call what a device
+// may have changed is read back: the count, the run target, the interrupt
+// word and, after a write, the paging. Devices never write the registers.
+// S stays in the shared register file: the stack instructions alone use it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,6 @@ struct bbcBusB;
 struct bbcCpuLive {
   int32_t cycles;
   uint16_t pc;
-  uint16_t s;
   uint8_t a, x, y, p;
   // The count from which the run loop stops: the run target, or for the loop
   // that looks at interrupts (irqStops) the count of the last reading when a
@@ -38,7 +39,7 @@ struct bbcCpuLive {
   // Loaded for a data-access policy (cpu6502/bbcCpuBus.h); fetches alone need none.
   template <class Bus = bbcBusB>
   static bbcCpuLive Load(bool irqStops = false) {
-    bbcCpuLive live{bbcCycles, bbcRegs.pc, bbcRegs.s, bbcRegs.a, bbcRegs.x, bbcRegs.y, bbcRegs.p,
+    bbcCpuLive live{bbcCycles, bbcRegs.pc, bbcRegs.a, bbcRegs.x, bbcRegs.y, bbcRegs.p,
                     0, irqStops, nullptr, nullptr, nullptr, Bus::kBySelectors};
     live.ReadStop();
     live.Follow();
@@ -63,25 +64,23 @@ struct bbcCpuLive {
   }
 
   void Publish() const {
-    bbcCycles = cycles;
-    bbcRegs.pc = pc;
-    bbcRegs.s = s;
+    PublishForIo();
     bbcRegs.a = a;
     bbcRegs.x = x;
     bbcRegs.y = y;
+  }
+
+  void PublishForIo() const {
+    bbcCycles = cycles;
+    bbcRegs.pc = pc;
     bbcRegs.p = p;
   }
 
-  // After a call out: all but the PC as the call left them.
-  void Resume() {
+  // After a call to the I/O bus; only a write can change the paging.
+  void Resume(bool wrote) {
     cycles = bbcCycles;
-    s = bbcRegs.s;
-    a = bbcRegs.a;
-    x = bbcRegs.x;
-    y = bbcRegs.y;
-    p = bbcRegs.p;
     ReadStop();
-    Follow();
+    if (wrote) Follow();
   }
 
   // Pulls the run target back to t, here and in the shared value.

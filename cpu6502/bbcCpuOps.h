@@ -61,8 +61,8 @@ inline void ReadOp(bbcCpuLive& r, uint8_t m) {
   } else if constexpr (op == Op::ATX) {
     SetNZ(r, r.a = r.x = uint8_t((r.a | 0xEE) & m));
   } else if constexpr (op == Op::LAR) {
-    const uint8_t t = uint8_t(m & r.s);
-    r.s = uint16_t(0x100 | t);
+    const uint8_t t = uint8_t(m & bbcRegs.s);
+    bbcRegs.s = uint16_t(0x100 | t);
     SetNZ(r, r.a = r.x = t);
   } else if constexpr (op == Op::SBX) {
     const uint8_t t = uint8_t(r.a & r.x);
