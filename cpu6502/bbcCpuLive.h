@@ -79,6 +79,7 @@ struct bbcCpuLive {
   // After a call to the I/O bus; only a write can change the paging.
   void Resume(bool wrote) {
     cycles = bbcCycles;
+    pc = bbcRegs.pc;  // as published: read back rather than kept across the call
     ReadStop();
     if (wrote) Follow();
   }
