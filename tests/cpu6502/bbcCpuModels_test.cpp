@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpu6502/bbcCpu.h"
 #include "cpu6502/bbcCpuTables.h"
@@ -87,6 +88,56 @@ TEST_F(ModelsTest, TheTablesAreThoseOfThePageThePcHasMovedTo) {
   RomCode(0xDFFA, {0x8D, 0x00, 0x30});  // ends on &DFFC: still in the VDU pages
   Execute(0xDFFA);
   EXPECT_EQ(bbcShadowRam[0x3000], 0x3C);
+}
+
+// One run through every way the PC changes page, on a B+ with the shadow bit
+// set: the data tables (and the bytes fetched) must follow the PC as it
+// goes, also in the middle of a run, and after a paging write under the PC.
+TEST_F(ModelsTest, ARunFollowsThePcFromPageToPage) {
+  bbcMachine::SetModel(&bbcCpuBPlus::instance);
+  bbcIo::Write(0xFE34, 0x80);
+  RamCode(0x20F8, {0xA9, 0x11,         // LDA #&11
+                   0x20, 0xF8, 0xDF,   // JSR &DFF8: into the VDU pages
+                   0x8D, 0x01, 0x30,   // STA &3001, operand ending on the page: main RAM
+                   0x4C, 0xFC, 0x21}); // JMP &21FC
+  RomCode(0xDFF8, {0x8D, 0x00, 0x30,   // STA &3000: shadow RAM
+                   0xEA, 0xEA, 0xEA,   // NOPs up to the page
+                   0x8D, 0x02, 0x30,   // STA &3002, operand fetched from &E000: main RAM
+                   0x60});             // RTS
+  RamCode(0x21FC, {0xD0, 0x04,         // BNE &2202, across the page
+                   0x00, 0x00, 0x00, 0x00});
+  RamCode(0x2202, {0x8D, 0x03, 0x30,   // STA &3003
+                   0xA9, 0x80, 0x8D, 0x30, 0xFE,  // paged RAM in
+                   0x4C, 0x00, 0xA0}); // JMP &A000
+  const uint8_t pagedRam[] = {0x8D, 0x04, 0x30,  // STA &3004: shadow RAM (both bits set)
+                              0xA9, 0x00, 0x8D, 0x30, 0xFE,  // paged RAM out under the PC
+                              0xA9, 0x66, 0x8D, 0x06, 0x30};  // never run: bank 0 is there now
+  std::memcpy(bbcPagedRam + 0x2000, pagedRam, sizeof pagedRam);
+  std::vector<uint8_t> bank(16384, 0xEA);
+  const uint8_t rom[] = {0xA9, 0x55, 0x8D, 0x05, 0x30,  // at &A008: STA &3005, main RAM
+                         0x4C, 0x0D, 0xA0};              // JMP to itself
+  std::memcpy(bank.data() + 0x2008, rom, sizeof rom);
+  bbcRomBanks[0].Load(bank.data(), bank.size());
+
+  for (const bool masked : {true, false}) {
+    std::memset(bbcMainRam + 0x3000, 0, 8);
+    std::memset(bbcShadowRam + 0x3000, 0, 8);
+    bbcRegs.s = 0x01FF;
+    bbcRegs.p = masked ? 0x34 : 0x30;
+    bbcRegs.pc = 0x20F8;
+    const int32_t end = bbcCycles + 300;
+    bbcRunTarget = end;
+    while (bbcCycles - end < 0) bbcMachine::currentModel->Run();
+    SCOPED_TRACE(masked ? "I set" : "I clear");
+    const uint8_t main[8] = {0x00, 0x11, 0x11, 0x11, 0x00, 0x55, 0x00, 0x00};
+    const uint8_t shadow[8] = {0x11, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00};
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(bbcMainRam[0x3000 + i], main[i]) << "main &300" << i;
+      EXPECT_EQ(bbcShadowRam[0x3000 + i], shadow[i]) << "shadow &300" << i;
+    }
+    EXPECT_EQ(bbcRegs.pc, 0xA00D);
+    bbcIo::Write(0xFE30, 0x00);
+  }
 }
 
 TEST_F(ModelsTest, ModelBPlusCodeInPagedRamSeesShadowRamWhenBothBitsAreSet) {
