@@ -1,12 +1,12 @@
 // The fast run loop: every handler body inlined into one function, so the
 // registers, the cycle count and the loop's stop conditions stay in host
 // registers from one instruction to the next instead of being stored and
-// reloaded around an indirect call. They are published before every I/O
-// access (as in the handlers) and when the loop ends, and the run target and
-// the interrupt word are read again only after the I/O bus or an
-// instruction that moves the target: nothing else changes them. The bodies
-// are those of the handler tables, so the two paths make the very same bus
-// cycles.
+// reloaded around an indirect call. What devices read is published before
+// every I/O access (as in the handlers), everything when the loop ends, and
+// the run target and the interrupt word are read again only after the I/O
+// bus or an instruction that moves the target: nothing else changes them
+// (cpu6502/bbcCpuLive.h). The bodies are those of the handler tables, so the
+// two paths make the very same bus cycles.
 #pragma once
 
 #include <cstdint>
