@@ -13,6 +13,11 @@ void bbcEmulationLoop::RunSlice() {
   bbcCpu* cpu = bbcMachine::currentModel;
   if (cpu) {
     do {
+      // The loop's own deadlines stop the CPU too: they then fall on the same
+      // cycles however seldom the devices need it to stop.
+      bbcLowerRunTarget(sliceEnd + 1);
+      bbcLowerRunTarget(nextSoundFeed + 1);
+      bbcLowerRunTarget(nextInputPoll + 1);
       if (watchPc < 0) cpu->Run();
       else StepUntilPc(*cpu);
       // A far default that the devices pull back to their next events.
@@ -59,7 +64,7 @@ void bbcEmulationLoop::CompleteFrame() {
   const uint32_t divisor = fastForward ? 50u : uint32_t(frameSkip < 1 ? 1 : frameSkip);
   presentFrame = frameCounter % divisor == 0 && client_.WantsFrame();
   // Only a frame that is presented or saved is drawn.
-  bbcVideo::drawing = (presentFrame && client_.NeedsPicture()) || screenshotCountdown > 0 || drawEveryFrame;
+  bbcVideo::SetDrawing((presentFrame && client_.NeedsPicture()) || screenshotCountdown > 0 || drawEveryFrame);
   // Scanlines the renderer no longer reaches would keep stale pixels. The
   // buffer is cleared before the next frame that is drawn, so between drawn
   // frames it keeps the last picture.
@@ -72,7 +77,7 @@ void bbcEmulationLoop::CompleteFrame() {
 void bbcEmulationLoop::ResetTiming() {
   frameCounter = 0;
   presentFrame = true;
-  bbcVideo::drawing = true;
+  bbcVideo::SetDrawing(true);
   cleanupDue = false;
   sliceEnd = nextSoundFeed = nextInputPoll = bbcCycles;
 }

@@ -268,7 +268,7 @@ bool LoadLoop(bbcStateReader& r, bbcEmulationLoop& loop) {
   loop.nextInputPoll = input;
   // The frame in progress is presented and drawn, as after a setup.
   loop.presentFrame = true;
-  bbcVideo::drawing = true;
+  bbcVideo::SetDrawing(true);
   return true;
 }
 

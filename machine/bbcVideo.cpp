@@ -98,16 +98,6 @@ int32_t LineLength() { return (int32_t(Crtc(0)) + 1) * CyclesPerChar(); }
 
 inline bool InterlaceVideo() { return (Crtc(8) & 3) == 3; }
 
-// The raster the rows of this field start on.
-inline int FirstScanline() { return InterlaceVideo() ? V::oddField : 0; }
-
-// Whether the raster counter matches R9 (in interlace sync and video mode
-// each field ends the row on its own parity).
-inline bool LastScanlineOfRow() {
-  if (V::inAdjust) return false;
-  return InterlaceVideo() ? (V::scanline | 1) == (Crtc(9) | 1) : V::scanline == Crtc(9);
-}
-
 // Screen fetch: addresses that reach &8000 wrap back by the screen size; the
 // screen itself is 32 KB.
 inline uint16_t Wrapped(uint16_t a, uint16_t wrap) { return uint16_t(a - (wrap & (0u - (a >> 15)))); }
@@ -217,94 +207,170 @@ void DrawBitmapChars(uint8_t* out, int chars, uint16_t a) {
   }
 }
 
+// The vertical counters as the renderer keeps them (bbcVideo's members), and
+// a copy that the scheduler runs ahead of the raster to find the next line at
+// which the video changes something outside itself. Both take the same 6845
+// steps below; only the live one has effects beyond its counters.
+struct LiveVertical {
+  static constexpr bool kLive = true;
+  int32_t& renderedTo = V::renderedTo;
+  int32_t& fieldStartCycle = V::fieldStartCycle;
+  int& charRow = V::charRow;
+  int& scanline = V::scanline;
+  bool& inAdjust = V::inAdjust;
+  int& adjustLines = V::adjustLines;
+  int& oddField = V::oddField;
+  int& vsyncLinesLeft = V::vsyncLinesLeft;
+  int& vsyncLevel = V::vsyncLevel;
+};
+
+struct AheadVertical {
+  static constexpr bool kLive = false;
+  int32_t renderedTo = V::renderedTo;
+  int32_t fieldStartCycle = V::fieldStartCycle;
+  int charRow = V::charRow;
+  int scanline = V::scanline;
+  bool inAdjust = V::inAdjust;
+  int adjustLines = V::adjustLines;
+  int oddField = V::oddField;
+  int vsyncLinesLeft = V::vsyncLinesLeft;
+  int vsyncLevel = V::vsyncLevel;
+  bool event = false;  // the line just stepped moved CA1 or completed the frame
+};
+
+// The raster the rows of this field start on.
+template <class S>
+inline int FirstScanline(const S& s) {
+  return InterlaceVideo() ? s.oddField : 0;
+}
+
+// Whether the raster counter matches R9 (in interlace sync and video mode
+// each field ends the row on its own parity).
+template <class S>
+inline bool LastScanlineOfRow(const S& s) {
+  if (s.inAdjust) return false;
+  return InterlaceVideo() ? (s.scanline | 1) == (Crtc(9) | 1) : s.scanline == Crtc(9);
+}
+
 // The VIA counts every call with the active level as an edge, so only
 // changes are passed on.
-void SetVsync(int level) {
-  if (level == V::vsyncLevel) return;
-  V::vsyncLevel = level;
-  bbcSysViaChip.SetCA1(level);
+template <class S>
+void SetVsync(S& s, int level) {
+  if (level == s.vsyncLevel) return;
+  s.vsyncLevel = level;
+  if constexpr (S::kLive) {
+    bbcSysViaChip.SetCA1(level);
+  } else {
+    s.event = true;
+  }
 }
 
 // The frame as it stands is complete: lines the beam did not reach show
 // nothing, and the next line is drawn at the top again.
-void CompleteField() {
-  if (V::frameHeight > 0) {
-    const int from = std::clamp(V::y, 0, V::frameHeight);
-    std::memset(V::frameBuffer + size_t(from) * size_t(V::frameWidth), V::pixelBase,
-                size_t(V::frameHeight - from) * size_t(V::frameWidth));
+template <class S>
+void CompleteField(S& s) {
+  s.fieldStartCycle = s.renderedTo;
+  if constexpr (S::kLive) {
+    if (V::frameHeight > 0) {
+      const int from = std::clamp(V::y, 0, V::frameHeight);
+      std::memset(V::frameBuffer + size_t(from) * size_t(V::frameWidth), V::pixelBase,
+                  size_t(V::frameHeight - from) * size_t(V::frameWidth));
+    }
+    V::y = -32;
+    bbcFrameComplete = true;
+  } else {
+    s.event = true;
   }
-  V::y = -32;
-  V::fieldStartCycle = V::renderedTo;
-  bbcFrameComplete = true;
 }
 
-void StartVsync() {
-  SetVsync(1);
+template <class S>
+void StartVsync(S& s) {
+  SetVsync(s, 1);
   const int width = Crtc(3) >> 4;
-  V::vsyncLinesLeft = width ? width : 16;
-  ++V::vsyncCounter;
-  CompleteField();
+  s.vsyncLinesLeft = width ? width : 16;
+  if constexpr (S::kLive) ++V::vsyncCounter;
+  CompleteField(s);
 }
 
-void StartFrame() {
-  V::charRow = 0;
-  V::inAdjust = false;
-  V::adjustLines = 0;
+template <class S>
+void StartFrame(S& s) {
+  s.charRow = 0;
+  s.inAdjust = false;
+  s.adjustLines = 0;
   // An interlaced field is 312.5 lines long.
   if (Crtc(8) & 1) {
-    V::oddField ^= 1;
-    V::renderedTo += LineLength() / 2;
+    s.oddField ^= 1;
+    s.renderedTo += LineLength() / 2;
   } else {
-    V::oddField = 0;
+    s.oddField = 0;
   }
-  V::scanline = FirstScanline();
-  V::frameStart = V::rowAddress = V::nextRowAddress = uint16_t((Crtc(12) << 8 | Crtc(13)) & 0x3FFF);
-  V::verticalDisplay = true;
-  V::doubleHeightRow = -1;
-  V::firstRowY = V::y;
-  ++V::fieldCounter;
+  s.scanline = FirstScanline(s);
+  if constexpr (S::kLive) {
+    V::frameStart = V::rowAddress = V::nextRowAddress = uint16_t((Crtc(12) << 8 | Crtc(13)) & 0x3FFF);
+    V::verticalDisplay = true;
+    V::doubleHeightRow = -1;
+    V::firstRowY = V::y;
+    ++V::fieldCounter;
+  }
 }
 
 // The vertical counters at the end of a line.
-void EndLine(bool lastScanline) {
-  if (V::vsyncLinesLeft > 0 && --V::vsyncLinesLeft == 0) SetVsync(0);
+template <class S>
+void EndLine(S& s, bool lastScanline) {
+  if (s.vsyncLinesLeft > 0 && --s.vsyncLinesLeft == 0) SetVsync(s, 0);
   bool rowStarted = false;
-  if (V::inAdjust) {
-    V::adjustLines = (V::adjustLines + 1) & 31;
-    V::scanline = (V::scanline + 1) & 31;
-    if (V::adjustLines == Crtc(5)) {
-      StartFrame();
+  if (s.inAdjust) {
+    s.adjustLines = (s.adjustLines + 1) & 31;
+    s.scanline = (s.scanline + 1) & 31;
+    if (s.adjustLines == Crtc(5)) {
+      StartFrame(s);
       rowStarted = true;
     }
   } else if (lastScanline) {
-    V::rowAddress = V::nextRowAddress;
-    if (V::charRow == Crtc(4)) {
+    if constexpr (S::kLive) V::rowAddress = V::nextRowAddress;
+    if (s.charRow == Crtc(4)) {
       if (Crtc(5) == 0) {
-        StartFrame();
+        StartFrame(s);
       } else {
-        V::inAdjust = true;
-        V::adjustLines = 0;
-        V::charRow = (V::charRow + 1) & 127;
-        V::scanline = 0;
+        s.inAdjust = true;
+        s.adjustLines = 0;
+        s.charRow = (s.charRow + 1) & 127;
+        s.scanline = 0;
       }
     } else {
-      V::charRow = (V::charRow + 1) & 127;
-      V::scanline = FirstScanline();
+      s.charRow = (s.charRow + 1) & 127;
+      s.scanline = FirstScanline(s);
     }
     rowStarted = true;
   } else {
-    V::scanline = (V::scanline + V::Step()) & 31;
+    s.scanline = (s.scanline + V::Step()) & 31;
   }
-  if (V::charRow == Crtc(6)) V::verticalDisplay = false;
-  if (rowStarted && V::charRow == Crtc(7) && V::vsyncLinesLeft == 0) StartVsync();
+  if constexpr (S::kLive) {
+    if (V::charRow == Crtc(6)) V::verticalDisplay = false;
+  }
+  if (rowStarted && s.charRow == Crtc(7) && s.vsyncLinesLeft == 0) StartVsync(s);
+}
+
+// After a line whose end is in renderedTo: the next frame-buffer row, the
+// vertical counters, and a monitor without vertical sync running on by itself.
+template <class S>
+void FinishLine(S& s, bool lastScanline) {
+  if constexpr (S::kLive) ++V::y;
+  EndLine(s, lastScanline);
+  if (s.renderedTo - s.fieldStartCycle >= V::kLongestFieldCycles) CompleteField(s);
 }
 
 // One palette write changes one colour; a ULA control write only matters to
-// colours through the flash bit.
+// colours through the flash bit. A write that moves line ends or vertical
+// events makes the scheduler look ahead again.
 void Apply(const V::LogEntry& e) {
   const uint8_t old = V::regs[e.index];
   V::regs[e.index] = e.value;
   V::logRead = (V::logRead + 1) % V::kLogSize;
+  if (V::MovesEvents(e.index)) {
+    --V::eventWritesPending;
+    V::aheadKnown = false;
+  }
   if (e.index < V::kUlaControl) {
     if (colourDirty) return;
     colourTable[e.index] = Colour(e.index);
@@ -313,10 +379,9 @@ void Apply(const V::LogEntry& e) {
   }
 }
 
-// The character at which the oldest pending write takes effect, for a line
-// at character h that started that character at cycle t.
-inline int WriteCharacter(int h, int32_t t, int k) {
-  const V::LogEntry& e = V::log[V::logRead];
+// The character at which pending write e takes effect, for a line at
+// character h that started that character at cycle t.
+inline int WriteCharacter(const V::LogEntry& e, int h, int32_t t, int k) {
   const int32_t d = e.cycle - t;
   if (d <= 0) return h;
   const int at = h + (k == 1 ? int(d) : int(d + 1) >> 1);
@@ -440,7 +505,8 @@ void RenderScanline() {
   line.charWidth = k * kPixelsPerCycle;
   line.charShift = k == 1 ? 3 : 4;
   line.originX = (kSyncToPicture - Crtc(2) * k) * kPixelsPerCycle;
-  line.lastScanline = LastScanlineOfRow();
+  LiveVertical live;
+  line.lastScanline = LastScanlineOfRow(live);
   line.horizontalDisplay = true;
   line.cursorAt = -1;
   line.cursorSegments = 0;
@@ -453,15 +519,23 @@ void RenderScanline() {
     const int r0 = Crtc(0);
     const int lineEnd = (h <= r0 ? r0 : 255) + 1;  // past R0 the counter wraps at 256
     int end = lineEnd;
-    if (V::logRead != V::logWrite) end = std::clamp(WriteCharacter(h, t, k), h, lineEnd);
+    if (V::logRead != V::logWrite) end = std::clamp(WriteCharacter(V::log[V::logRead], h, t, k), h, lineEnd);
     if (end > h) {
       DrawRun(line, h, end);
       t += (end - h) * k;
       h = end;
     }
     if (h == lineEnd) break;
-    while (V::logRead != V::logWrite && WriteCharacter(h, t, k) <= h) Apply(V::log[V::logRead]);
-    k = CyclesPerChar();
+    while (V::logRead != V::logWrite && WriteCharacter(V::log[V::logRead], h, t, k) <= h) Apply(V::log[V::logRead]);
+    if (CyclesPerChar() != k) {
+      // The ULA's clock changed: the characters after h have the new width
+      // and go on from where the picture has got to.
+      const int x = line.originX + h * line.charWidth;
+      k = CyclesPerChar();
+      line.charWidth = k * kPixelsPerCycle;
+      line.charShift = k == 1 ? 3 : 4;
+      line.originX = x - h * line.charWidth;
+    }
   }
   V::renderedTo = t;
 
@@ -470,10 +544,62 @@ void RenderScanline() {
       std::memset(line.out + line.filledTo, V::pixelBase, size_t(V::frameWidth - line.filledTo));
     if (line.cursorAt >= 0) DrawCursor(line);
   }
-  ++V::y;
-  EndLine(line.lastScanline);
-  // A monitor without vertical sync runs on by itself.
-  if (V::renderedTo - V::fieldStartCycle >= V::kLongestFieldCycles) CompleteField();
+  FinishLine(live, line.lastScanline);
+}
+
+// A line of a frame that is not drawn, when the writes landing in it are all
+// palette writes: they change only colours, so they are applied at once
+// rather than splitting the line (the colours are rebuilt before the next
+// drawn line). Returns false, doing nothing, when another write lands in the
+// line (the walk of RenderScanline then takes it).
+bool SkipUndrawnLine() {
+  const int k = CyclesPerChar();
+  const int lineEnd = Crtc(0) + 1;
+  const int32_t t = V::renderedTo, end = t + lineEnd * k;
+  // WriteCharacter in cycles: a ULA write lands in the line if it comes by
+  // the line's end (it reaches the character fetched one clock earlier), a
+  // CRTC write if the first character clock at or after it starts before the
+  // end.
+  const int32_t crtcEnd = end - k + 1;
+  unsigned i = V::logRead;
+  for (; i != V::logWrite; i = (i + 1) % V::kLogSize) {
+    const V::LogEntry& e = V::log[i];
+    const bool lands = e.index <= V::kUlaControl ? e.cycle - end <= 0 : e.cycle - crtcEnd < 0;
+    if (!lands) break;
+    if (e.index >= V::kUlaControl) return false;
+  }
+  if (i != V::logRead) {
+    for (unsigned j = V::logRead; j != i; j = (j + 1) % V::kLogSize) V::regs[V::log[j].index] = V::log[j].value;
+    V::logRead = i;
+    colourDirty = true;
+  }
+  LiveVertical live;
+  const bool lastScanline = LastScanlineOfRow(live);
+  // The next row's address, latched as the character counter passes R1.
+  if (lastScanline && Crtc(1) < lineEnd) V::nextRowAddress = uint16_t((V::rowAddress + Crtc(1)) & 0x3FFF);
+  V::renderedTo = end;
+  FinishLine(live, lastScanline);
+  return true;
+}
+
+// Lines to look ahead at most; a stop that finds no event there looks again.
+constexpr int kLookaheadLines = 1024;
+
+// The end of the next line at which vertical sync rises or falls or the frame
+// completes, given the registers now in force (nothing pending moves events).
+// A line is rendered once the cycle count has passed its end, so stopping the
+// CPU there lets CA1 and the frame's end come at the very cycle they would if
+// it stopped at every line.
+int32_t NextEventEnd() {
+  AheadVertical ahead;
+  const int32_t length = LineLength();
+  for (int i = 0; i < kLookaheadLines; ++i) {
+    const bool lastScanline = LastScanlineOfRow(ahead);
+    const int32_t end = ahead.renderedTo += length;
+    FinishLine(ahead, lastScanline);
+    if (ahead.event) return end;
+  }
+  return ahead.renderedTo;
 }
 
 // Every register write goes through the log; when it is full the renderer
@@ -487,6 +613,14 @@ void Append(uint8_t index, uint8_t value) {
   V::log[V::logWrite] = {bbcCycles, index, value};
   V::logWrite = (V::logWrite + 1) % V::kLogSize;
   V::cpuRegs[index] = value;
+  // The event looked ahead to may move: while the frame is not drawn the CPU
+  // stops at once, so that the line the write lands in is rendered where it
+  // would be with a stop at every line end.
+  if (V::MovesEvents(index)) {
+    ++V::eventWritesPending;
+    V::aheadKnown = false;
+    if (!V::drawing) bbcLowerRunTarget(bbcCycles);
+  }
 }
 
 }  // namespace
@@ -529,7 +663,12 @@ void bbcVideo::Reset() {
   renderedTo = fieldStartCycle = bbcCycles;
   vsyncLinesLeft = 0;
   lightPenLevel = 0;
-  if (vsyncLevel) SetVsync(0);
+  eventWritesPending = 0;
+  aheadKnown = false;
+  if (vsyncLevel) {
+    LiveVertical live;
+    SetVsync(live, 0);
+  }
 }
 
 void bbcVideo::InvalidateTables() { colourDirty = true; }
@@ -567,8 +706,34 @@ void bbcVideo::SetLightPenStrobe(int level) {
 }
 
 void bbcVideo::Update(int32_t cycle) {
-  while (cycle - renderedTo >= LineLength()) RenderScanline();
-  bbcLowerRunTarget(renderedTo + LineLength());
+  if (drawing) {
+    while (cycle - renderedTo >= LineLength()) RenderScanline();
+  } else {
+    while (cycle - renderedTo >= LineLength())
+      if (!SkipUndrawnLine()) RenderScanline();
+  }
+  // A drawn line reads screen memory as the CPU left it at the line's end;
+  // a line that is not drawn is only counted, which can wait for the next event.
+  if (drawing || eventWritesPending > 0) {
+    bbcLowerRunTarget(renderedTo + LineLength());
+    return;
+  }
+  if (!aheadKnown || renderedTo - aheadEnd >= 0) {
+    aheadEnd = NextEventEnd();
+    aheadKnown = true;
+  }
+  bbcLowerRunTarget(aheadEnd);
+}
+
+void bbcVideo::SetDrawing(bool on) {
+  drawing = on;
+  if (on) bbcLowerRunTarget(renderedTo + LineLength());
+}
+
+void bbcVideo::CountEventWrites() {
+  eventWritesPending = 0;
+  for (unsigned i = logRead; i != logWrite; i = (i + 1) % kLogSize) eventWritesPending += MovesEvents(log[i].index);
+  aheadKnown = false;
 }
 
 void bbcVideo::SetScreenWrapSize(uint16_t size) { wrapSize = size; }

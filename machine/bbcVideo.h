@@ -100,8 +100,12 @@ struct bbcVideo {
   static void SetLightPenStrobe(int level);
 
   // Renders every scanline that ends by `cycle`, then pulls the run target
-  // back to the end of the next scanline.
+  // back to the end of the next scanline, or while the frame is not drawn to
+  // the end of the next line that moves CA1 or completes the frame.
   static void Update(int32_t cycle);
+  // Whether the frame in progress is drawn; turning it on stops the CPU at
+  // the end of the line in progress.
+  static void SetDrawing(bool on);
 
   // Amount subtracted from screen addresses that reach &8000 (system VIA latch).
   static void SetScreenWrapSize(uint16_t size);
@@ -199,6 +203,19 @@ struct bbcVideo {
   // False while the frame in progress will be neither presented nor saved:
   // the raster, the counters and the light pen run on, nothing is drawn.
   static inline bool drawing = true;
+
+  // Looking ahead while nothing is drawn. Writes to these registers can move
+  // line ends (R0, the ULA's clock) or vertical sync and the frame's end (R3,
+  // R4, R5, R7, R8, R9); while one is pending the CPU stops at every line end.
+  static constexpr uint64_t kEventRegisters = 1ull << kUlaControl | 1ull << (kCrtc + 0) | 1ull << (kCrtc + 3) |
+                                             1ull << (kCrtc + 4) | 1ull << (kCrtc + 5) | 1ull << (kCrtc + 7) |
+                                             1ull << (kCrtc + 8) | 1ull << (kCrtc + 9);
+  static constexpr bool MovesEvents(int index) { return (kEventRegisters >> index) & 1; }
+  static inline int eventWritesPending = 0;  // such writes in the log
+  static inline bool aheadKnown = false;     // aheadEnd holds for the registers in force
+  static inline int32_t aheadEnd = 0;        // end of the next line with an event
+  // Derived from the log: recounted after a snapshot is restored.
+  static void CountEventWrites();
 
   static inline uint8_t pixelBase = 0;
   static inline int frameWidth = 0, frameHeight = 0;

@@ -3,7 +3,10 @@
 // - the CPU's fast run loop against the handler table it is built from: the
 //   same frames, RAM, registers and cycle count;
 // - frames that are not presented left undrawn against drawing every frame:
-//   the same presented frames.
+//   the same presented frames. While nothing is drawn the CPU stops only for
+//   the video's events, so the whole machine's state is also compared at the
+//   end of every slice: a vertical sync interrupt, a light-pen latch or a
+//   renderer counter that moved by a cycle shows there.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +17,8 @@
 
 #include "cpu6502/bbcCpu.h"
 #include "machine/bbcEmulationLoop.h"
+#include "machine/bbcDisc.h"
+#include "machine/bbcKeyboard.h"
 #include "machine/bbcMachine.h"
 #include "machine/bbcMemory.h"
 #include "machine/bbcSnapshot.h"
@@ -32,6 +37,7 @@ using vornMachineTest::ShadowMachine;
 
 struct Output {
   std::vector<uint64_t> frames;
+  std::vector<uint64_t> states;  // at the end of every slice
   std::vector<uint8_t> ram;
   bbcRegisters regs{};
   int32_t cycles = 0;
@@ -83,13 +89,63 @@ bbcMachineConfig ViaTimerMachine() {
   return c;
 }
 
+// An OS ROM of 6502 code from tests/asm, assembled at &C000 (reset vector
+// there, IRQ vector &C003); empty when the program is missing.
+std::vector<uint8_t> AsmOsRom(const std::string& name) {
+  const auto code = vornTest::ReadAsm(name);
+  if (!code || code->empty() || code->size() > 0x3FF0) return {};
+  std::vector<uint8_t> os(16384, 0xEA);
+  std::copy(code->begin(), code->end(), os.begin());
+  os[0x3FFC] = 0x00, os[0x3FFD] = 0xC0;
+  os[0x3FFE] = 0x03, os[0x3FFF] = 0xC0;
+  return os;
+}
+
+// The 6845 and the ULA reprogrammed mid-frame, interrupts stamped in RAM
+// (tests/asm/video_crtc_rewrites.s).
+bbcMachineConfig CrtcRewritesMachine() {
+  bbcMachineConfig c;
+  c.osRom = AsmOsRom("video_crtc_rewrites");
+  return c;
+}
+
+std::vector<uint8_t> DemoDisc() {
+  return vornTest::ReadFile(vornTest::DiscsDir() / "bs-wobble-colours.ssd").value_or(std::vector<uint8_t>{});
+}
+
+// The demo that rewrites the palette many times a line, booted from its disc.
+bbcMachineConfig DiscDemoMachine() {
+  bbcMachineConfig c = BasicMachine(bbcModel::B);
+  c.banks[14].bytes = Rom("dfs226.rom");
+  c.discInterface = "acorn1770";
+  return c;
+}
+
+void InsertDemoDisc() {
+  const std::vector<uint8_t> disc = DemoDisc();
+  ASSERT_TRUE(bbcDisc::LoadSingle(0, 10, false, disc));
+  bbcKeyboard::autoboot = true;
+}
+
 struct Workload {
   const char* name;
   std::function<bbcMachineConfig()> config;
   std::string typed;
   uint32_t frames;
   bool needsRoms;
+  std::function<void()> prepare = nullptr;  // after the machine is created, before its setup
+  bool needsDisc = false;
+  std::function<bool(const Output&)> didIt = nullptr;  // the run did what the workload is named for
 };
+
+// Both edges of vertical sync and the timer interrupted (system VIA IFR bits
+// 1 and 6 in the ring), and the light pen latched many addresses.
+bool SyncEdgesAndLightPenSeen(const Output& o) {
+  std::set<int> flags, latched;
+  for (int i = 0; i < 256; ++i) flags.insert(o.ram[0x400 + i] & 0x42);
+  for (int i = 0; i < 128; ++i) latched.insert(o.ram[0x700 + i] << 8 | o.ram[0x780 + i]);
+  return flags.count(0x02) && flags.count(0x40) && latched.size() > 50;
+}
 
 void PrintTo(const Workload& w, std::ostream* os) { *os << w.name; }
 
@@ -102,7 +158,26 @@ const Workload kWorkloads[] = {
      250, true},
     {"ViaTimerInterrupts", ViaTimerMachine, "", 100, false},
     {"ShadowScreenOnModelBPlus", ShadowMachine, "", 100, false},
+    {"CrtcRewrittenMidFrame", CrtcRewritesMachine, "", 400, false, nullptr, false, SyncEdgesAndLightPenSeen},
+    {"PaletteDemoFromDisc", DiscDemoMachine, "", 400, true, InsertDemoDisc, true},
 };
+
+// The machine's state as a snapshot holds it, without the two things that
+// drawing or not may change: the frame buffer (undrawn frames keep old
+// pixels) and the run target (where the CPU next stops to let the devices
+// catch up).
+uint64_t StateHash(const bbcEmulationLoop& loop) {
+  static std::vector<uint8_t> pixels;
+  pixels.assign(bbcVideo::FrameBuffer(), bbcVideo::FrameBuffer() + bbcVideo::FrameBufferBytes());
+  std::fill(bbcVideo::FrameBuffer(), bbcVideo::FrameBuffer() + bbcVideo::FrameBufferBytes(), uint8_t(0));
+  const int32_t target = bbcRunTarget;
+  bbcRunTarget = 0;
+  std::vector<uint8_t> bytes;
+  bbcSnapshot::Save(bytes, &loop);
+  bbcRunTarget = target;
+  std::copy(pixels.begin(), pixels.end(), bbcVideo::FrameBuffer());
+  return Fnv(bytes.data(), bytes.size());
+}
 
 // From the snapshot of the machine just set up, one way or the other.
 struct Way {
@@ -128,6 +203,7 @@ Output RunWorkload(const Workload& w, const std::vector<uint8_t>& start, Way way
     loop.RunSlice();
     loop.ScheduleNextSlice();
     out.undrawnFrameSeen = out.undrawnFrameSeen || !bbcVideo::drawing;
+    out.states.push_back(StateHash(loop));
   }
   bbcCpu::runByTable = false;
   out.ram.assign(bbcRam, bbcRam + sizeof bbcRam);
@@ -140,12 +216,17 @@ class FastPathTest : public ::testing::TestWithParam<Workload> {
  protected:
   void SetUp() override {
     const Workload& w = GetParam();
-    if (w.needsRoms && (Rom("os12.rom").empty() || Rom("basic2.rom").empty()))
-      GTEST_SKIP() << "needs os12.rom and basic2.rom in " << vornTest::RomsDir();
+    if (w.needsRoms && (Rom("os12.rom").empty() || Rom("basic2.rom").empty() || Rom("dfs226.rom").empty()))
+      GTEST_SKIP() << "needs os12.rom, basic2.rom and dfs226.rom in " << vornTest::RomsDir();
+    if (w.needsDisc && DemoDisc().empty()) GTEST_SKIP() << "needs bs-wobble-colours.ssd in " << vornTest::DiscsDir();
+    const bbcMachineConfig config = w.config();
+    ASSERT_FALSE(config.osRom.empty()) << "the OS ROM of " << w.name << " was not built";
     RecordingClient setupClient;
     bbcEmulationLoop setupLoop{setupClient};
+    for (int slot = 0; slot < bbcDisc::slotCount; ++slot) bbcDisc::Unload(slot);
     bbcMachine::Create();
-    bbcMachine::Setup(w.config());
+    if (w.prepare) w.prepare();
+    bbcMachine::Setup(config);
     setupLoop.ResetTiming();
     bbcSnapshot::Save(start, &setupLoop);
   }
@@ -159,6 +240,7 @@ TEST_P(FastPathTest, TheFastLoopEndsAsTheHandlerTableEnds) {
   const Output fast = RunWorkload(w, start, Way{false, 1, false});
   ASSERT_GE(table.frames.size(), w.frames - 1);
   EXPECT_EQ(fast.frames, table.frames);
+  EXPECT_EQ(fast.states, table.states);
   EXPECT_EQ(fast.ram, table.ram);
   EXPECT_EQ(fast.cycles, table.cycles);
   EXPECT_EQ(fast.regs.a, table.regs.a);
@@ -179,8 +261,15 @@ TEST_P(FastPathTest, FramesNotPresentedAreNotDrawnAndThePresentedOnesAreTheSame)
   EXPECT_TRUE(presentedOnly.undrawnFrameSeen);
   ASSERT_GE(presentedOnly.frames.size(), w.frames / 3 - 1);
   EXPECT_EQ(presentedOnly.frames, everyFrame.frames);
+  ASSERT_EQ(presentedOnly.states.size(), everyFrame.states.size());
+  for (size_t i = 0; i < everyFrame.states.size(); ++i) {
+    ASSERT_EQ(presentedOnly.states[i], everyFrame.states[i]) << "the machines part at slice " << i;
+  }
   EXPECT_EQ(presentedOnly.ram, everyFrame.ram);
   EXPECT_EQ(presentedOnly.cycles, everyFrame.cycles);
+  if (w.didIt) {
+    EXPECT_TRUE(w.didIt(everyFrame)) << "the workload did not do what it is named for";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workloads, FastPathTest, ::testing::ValuesIn(kWorkloads),
