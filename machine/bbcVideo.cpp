@@ -246,10 +246,11 @@ inline int FirstScanline(const S& s) {
 
 // Whether the raster counter matches R9 (in interlace sync and video mode
 // each field ends the row on its own parity).
+inline bool MatchesR9(int scanline) { return InterlaceVideo() ? (scanline | 1) == (Crtc(9) | 1) : scanline == Crtc(9); }
+
 template <class S>
 inline bool LastScanlineOfRow(const S& s) {
-  if (s.inAdjust) return false;
-  return InterlaceVideo() ? (s.scanline | 1) == (Crtc(9) | 1) : s.scanline == Crtc(9);
+  return !s.inAdjust && MatchesR9(s.scanline);
 }
 
 // The VIA counts every call with the active level as an edge, so only
@@ -367,6 +368,7 @@ void Apply(const V::LogEntry& e) {
   const uint8_t old = V::regs[e.index];
   V::regs[e.index] = e.value;
   V::logRead = (V::logRead + 1) % V::kLogSize;
+  if (e.index >= V::kUlaControl) --V::otherWritesPending;
   if (V::MovesEvents(e.index)) {
     --V::eventWritesPending;
     V::aheadKnown = false;
@@ -582,6 +584,47 @@ bool SkipUndrawnLine() {
   return true;
 }
 
+// Lines of a frame that is not drawn that change nothing but the raster
+// counter, taken in one step: inside a row before its last scanline, with no
+// vertical sync ending, the field not running out and only palette writes
+// landing in them. Only while nothing pending moves line ends, so the lines
+// all have the length in force. Returns whether it took any.
+bool SkipPlainLines(int32_t cycle) {
+  if (V::inAdjust) return false;
+  const int32_t length = LineLength();
+  int n = std::min<int32_t>((cycle - V::renderedTo) / length, 32);
+  int plain = 0;
+  for (int s = V::scanline; plain < n && !MatchesR9(s); s = (s + V::Step()) & 31) ++plain;
+  n = plain;
+  if (V::vsyncLinesLeft > 0) n = std::min(n, V::vsyncLinesLeft - 1);
+  const int32_t fieldLeft = V::kLongestFieldCycles - 1 - (V::renderedTo - V::fieldStartCycle);
+  n = std::min<int32_t>(n, fieldLeft < 0 ? 0 : fieldLeft / length);
+  // The oldest other write: the lines end a whole line before it.
+  if (V::otherWritesPending > 0) {
+    unsigned i = V::logRead;
+    while (V::log[i].index < V::kUlaControl) i = (i + 1) % V::kLogSize;
+    const int32_t d = V::log[i].cycle - V::renderedTo;
+    n = std::min<int32_t>(n, d < 2 * length ? 0 : d / length - 1);
+  }
+  if (n <= 0) return false;
+
+  // A palette write lands in the first line that ends at or after it.
+  const int32_t end = V::renderedTo + n * length;
+  unsigned i = V::logRead;
+  for (; i != V::logWrite && V::log[i].index < V::kUlaControl && V::log[i].cycle - end <= 0; i = (i + 1) % V::kLogSize)
+    V::regs[V::log[i].index] = V::log[i].value;
+  if (i != V::logRead) {
+    V::logRead = i;
+    colourDirty = true;
+  }
+  V::renderedTo = end;
+  V::y += n;
+  V::scanline = (V::scanline + n * V::Step()) & 31;
+  if (V::vsyncLinesLeft > 0) V::vsyncLinesLeft -= n;
+  if (V::charRow == Crtc(6)) V::verticalDisplay = false;
+  return true;
+}
+
 // Lines to look ahead at most; a stop that finds no event there looks again.
 constexpr int kLookaheadLines = 1024;
 
@@ -602,28 +645,29 @@ int32_t NextEventEnd() {
   return ahead.renderedTo;
 }
 
-// Every register write goes through the log; when it is full the renderer
-// catches up first.
-void Append(uint8_t index, uint8_t value) {
-  if ((V::logWrite + 1) % V::kLogSize == V::logRead) {
-    bbcVideo::Update(bbcCycles);
+}  // namespace
+
+// A full log: the renderer catches up first. Writes other than palette
+// writes are counted; one that can move line ends or vertical events makes
+// the scheduler look ahead again.
+void bbcVideo::AppendSlow(uint8_t index, uint8_t value) {
+  if ((logWrite + 1) % kLogSize == logRead) {
+    Update(bbcCycles);
     // Still full (writes faster than a scanline): apply the oldest now.
-    if ((V::logWrite + 1) % V::kLogSize == V::logRead) Apply(V::log[V::logRead]);
+    if ((logWrite + 1) % kLogSize == logRead) Apply(log[logRead]);
   }
-  V::log[V::logWrite] = {bbcCycles, index, value};
-  V::logWrite = (V::logWrite + 1) % V::kLogSize;
-  V::cpuRegs[index] = value;
-  // The event looked ahead to may move: while the frame is not drawn the CPU
-  // stops at once, so that the line the write lands in is rendered where it
-  // would be with a stop at every line end.
-  if (V::MovesEvents(index)) {
-    ++V::eventWritesPending;
-    V::aheadKnown = false;
-    if (!V::drawing) bbcLowerRunTarget(bbcCycles);
+  log[logWrite] = {bbcCycles, index, value};
+  logWrite = (logWrite + 1) % kLogSize;
+  cpuRegs[index] = value;
+  if (index >= kUlaControl) ++otherWritesPending;
+  // While the frame is not drawn the CPU stops at once, so that the line the
+  // write lands in is rendered where it would be with a stop at every line end.
+  if (MovesEvents(index)) {
+    ++eventWritesPending;
+    aheadKnown = false;
+    if (!drawing) bbcLowerRunTarget(bbcCycles);
   }
 }
-
-}  // namespace
 
 void bbcVideo::Init() {
   fieldCounter = vsyncCounter = 0;
@@ -663,7 +707,7 @@ void bbcVideo::Reset() {
   renderedTo = fieldStartCycle = bbcCycles;
   vsyncLinesLeft = 0;
   lightPenLevel = 0;
-  eventWritesPending = 0;
+  eventWritesPending = otherWritesPending = 0;
   aheadKnown = false;
   if (vsyncLevel) {
     LiveVertical live;
@@ -687,11 +731,6 @@ void bbcVideo::WriteCrtc(uint16_t address, uint8_t value) {
     Append(uint8_t(kCrtc + crtcAddress), value & kCrtcAccess[crtcAddress].mask);
 }
 
-void bbcVideo::WriteUlaControl(uint8_t value) { Append(kUlaControl, value); }
-
-// The palette register takes the logical colour in the high nibble and the
-// physical colour, stored inverted, in the low one.
-void bbcVideo::WriteUlaPalette(uint8_t value) { Append(uint8_t(value >> 4), uint8_t((value & 0x0F) ^ 7)); }
 
 void bbcVideo::SetLightPenStrobe(int level) {
   const bool rising = level && !lightPenLevel;
@@ -709,8 +748,10 @@ void bbcVideo::Update(int32_t cycle) {
   if (drawing) {
     while (cycle - renderedTo >= LineLength()) RenderScanline();
   } else {
-    while (cycle - renderedTo >= LineLength())
+    while (cycle - renderedTo >= LineLength()) {
+      if (eventWritesPending == 0 && SkipPlainLines(cycle)) continue;
       if (!SkipUndrawnLine()) RenderScanline();
+    }
   }
   // A drawn line reads screen memory as the CPU left it at the line's end;
   // a line that is not drawn is only counted, which can wait for the next event.
@@ -730,9 +771,12 @@ void bbcVideo::SetDrawing(bool on) {
   if (on) bbcLowerRunTarget(renderedTo + LineLength());
 }
 
-void bbcVideo::CountEventWrites() {
-  eventWritesPending = 0;
-  for (unsigned i = logRead; i != logWrite; i = (i + 1) % kLogSize) eventWritesPending += MovesEvents(log[i].index);
+void bbcVideo::CountPendingWrites() {
+  eventWritesPending = otherWritesPending = 0;
+  for (unsigned i = logRead; i != logWrite; i = (i + 1) % kLogSize) {
+    eventWritesPending += MovesEvents(log[i].index);
+    otherWritesPending += log[i].index >= kUlaControl;
+  }
   aheadKnown = false;
 }
 

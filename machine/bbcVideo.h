@@ -59,6 +59,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/bbcState.h"
+
 class bbcStateReader;
 class bbcStateWriter;
 
@@ -92,8 +94,10 @@ struct bbcVideo {
   static uint8_t ReadCrtc();
   // Even address selects a CRTC register, odd address writes it.
   static void WriteCrtc(uint16_t address, uint8_t value);
-  static void WriteUlaControl(uint8_t value);   // even addresses of &FE20-&FE2F
-  static void WriteUlaPalette(uint8_t value);   // odd addresses of &FE20-&FE2F
+  static void WriteUlaControl(uint8_t value) { Append(kUlaControl, value); }  // even addresses of &FE20-&FE2F
+  // Odd addresses of &FE20-&FE2F: the logical colour in the high nibble and
+  // the physical colour, stored inverted, in the low one.
+  static void WriteUlaPalette(uint8_t value) { Append(uint8_t(value >> 4), uint8_t((value & 0x0F) ^ 7)); }
 
   // The 6845's light-pen input (system VIA CB2): a rising level latches the
   // current character address into R16/R17.
@@ -164,6 +168,18 @@ struct bbcVideo {
   static inline LogEntry log[kLogSize];
   static inline unsigned logWrite = 0, logRead = 0;
 
+  // Every register write goes through the log, stamped with the cycle count.
+  // Programs write the palette many times a line, so the common case is
+  // inline; a full log and the other registers take AppendSlow.
+  static void Append(uint8_t index, uint8_t value) {
+    const unsigned next = (logWrite + 1) % kLogSize;
+    if (next == logRead || index >= kUlaControl) return AppendSlow(index, value);
+    log[logWrite] = {bbcCycles, index, value};
+    logWrite = next;
+    cpuRegs[index] = value;
+  }
+  static void AppendSlow(uint8_t index, uint8_t value);
+
   // ---- 6845 counters ----
   static inline int32_t renderedTo = 0;   // cycle at which the next scanline starts
   static inline int charRow = 0;          // row counter, 7 bits
@@ -212,10 +228,11 @@ struct bbcVideo {
                                              1ull << (kCrtc + 8) | 1ull << (kCrtc + 9);
   static constexpr bool MovesEvents(int index) { return (kEventRegisters >> index) & 1; }
   static inline int eventWritesPending = 0;  // such writes in the log
+  static inline int otherWritesPending = 0;  // writes in the log other than palette writes
   static inline bool aheadKnown = false;     // aheadEnd holds for the registers in force
   static inline int32_t aheadEnd = 0;        // end of the next line with an event
   // Derived from the log: recounted after a snapshot is restored.
-  static void CountEventWrites();
+  static void CountPendingWrites();
 
   static inline uint8_t pixelBase = 0;
   static inline int frameWidth = 0, frameHeight = 0;

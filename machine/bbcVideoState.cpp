@@ -101,6 +101,6 @@ bool bbcVideo::LoadState(bbcStateReader& r) {
   SetFrameBufferSize(width, height);
   for (size_t i = 0; i < pixels.size(); ++i) frameBuffer[i] = uint8_t((pixels[i] & 7) | pixelBase);
   InvalidateTables();
-  CountEventWrites();
+  CountPendingWrites();
   return true;
 }
