@@ -102,5 +102,8 @@ bool bbcVideo::LoadState(bbcStateReader& r) {
   for (size_t i = 0; i < pixels.size(); ++i) frameBuffer[i] = uint8_t((pixels[i] & 7) | pixelBase);
   InvalidateTables();
   CountPendingWrites();
+  // The restored run target may be an event far ahead; a drawn frame needs a
+  // stop at every line end.
+  SetDrawing(drawing);
   return true;
 }

@@ -272,7 +272,63 @@ TEST_P(FastPathTest, FramesNotPresentedAreNotDrawnAndThePresentedOnesAreTheSame)
   }
 }
 
+// Slices of a machine presenting one frame in three from `start`: the state
+// at the end of each; with `saved`, the snapshot at the first slice end from
+// `saveAt` on at which the frame in progress is not drawn, and its index.
+std::vector<uint64_t> RunSlices(const std::vector<uint8_t>& start, int slices, int& saveAt,
+                                std::vector<uint8_t>* saved) {
+  Output out;
+  RecordingClient client;
+  client.out = &out;
+  bbcEmulationLoop loop{client};
+  std::string error;
+  EXPECT_TRUE(bbcSnapshot::Load(start, &loop, error)) << error;
+  loop.frameSkip = 3;
+  loop.stopped = false;
+  for (int i = 0; i < slices; ++i) {
+    if (saved && saved->empty() && i >= saveAt && !bbcVideo::drawing) {
+      bbcSnapshot::Save(*saved, &loop);
+      saveAt = i;
+    }
+    loop.RunSlice();
+    loop.ScheduleNextSlice();
+    out.states.push_back(StateHash(loop));
+  }
+  return out.states;
+}
+
+// Snapshots are taken between slices, where the renderer may be a line short
+// of the cycle count and the CPU due to stop only at the next vertical sync:
+// restored, the machine goes on exactly as the one it was taken from.
+// (The typist's progress is not in a snapshot: the untyped workloads only.)
+class UndrawnSnapshotTest : public FastPathTest {};
+
+TEST_P(UndrawnSnapshotTest, ASnapshotTakenWhileAFrameIsUndrawnGoesOnAsItsMachineDid) {
+  const Workload& w = GetParam();
+  const int slices = int(w.frames / 2);
+  int saveAt = slices / 2;
+  std::vector<uint8_t> middle;
+  const std::vector<uint64_t> original = RunSlices(start, slices, saveAt, &middle);
+  ASSERT_FALSE(middle.empty()) << "no slice ended in an undrawn frame";
+  int none = -1;
+  const std::vector<uint64_t> restored = RunSlices(middle, slices - saveAt, none, nullptr);
+  ASSERT_EQ(restored.size(), size_t(slices - saveAt));
+  for (size_t i = 0; i < restored.size(); ++i) {
+    ASSERT_EQ(restored[i], original[saveAt + i]) << "the restored machine parts at slice " << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Workloads, FastPathTest, ::testing::ValuesIn(kWorkloads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<Workload> UntypedWorkloads() {
+  std::vector<Workload> untyped;
+  for (const Workload& w : kWorkloads)
+    if (w.typed.empty()) untyped.push_back(w);
+  return untyped;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workloads, UndrawnSnapshotTest, ::testing::ValuesIn(UntypedWorkloads()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
