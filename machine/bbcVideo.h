@@ -12,6 +12,14 @@
 // row's start address is latched when the character counter matches R1 on a
 // row's last scanline.
 //
+// Scheduling: a drawn line reads screen memory as the CPU has left it at the
+// line's end, so while a frame is drawn the CPU stops at every line end. While
+// it is not drawn, nothing outside the video sees a line but CA1 and the
+// frame's end: the CPU stops at the end of the next line that moves CA1 or
+// completes the frame (a copy of the counters run ahead finds it), at every
+// line end only while a write that can move line ends or those events is
+// pending, and lines in which only palette writes land are not split.
+//
 // Timing of writes: a CRTC write counts from the first character clock that
 // starts at or after its cycle. The ULA latches each screen byte and shifts it
 // out during the next character, so a palette or control write reaches the
@@ -42,6 +50,8 @@
 // - A line is rendered once the cycle count has passed its end as computed at
 //   its start; an R0 raised inside a line lengthens it but writes that then
 //   land in the lengthened part wait for the next line.
+// - A ULA clock switch inside a line: the characters after it take the new
+//   width, going on from where the picture has got to.
 // - Skew of the display enable in bitmap modes shifts the displayed window,
 //   not the data (the ULA still shows the byte fetched at that clock).
 // - Addressing follows the ULA's teletext bit: teletext characters are read
