@@ -25,6 +25,7 @@
 #include "machine/bbcSerialUlaState.h"
 #include "machine/bbcSoundState.h"
 #include "machine/bbcViaState.h"
+#include "machine/bbcVideoState.h"
 
 struct bbcMachineState {
   bbcCoreState core;
@@ -50,6 +51,10 @@ struct bbcMachineState {
   // What is in the drives and the deck: disc images with their changed
   // flags, the tape, the Challenger's RAM disc. bbcMachine::Create keeps it.
   bbcMediaState media;
+  // The 6845 and ULA registers, the write log, the renderer's counters, the
+  // teletext line state and the frame buffer; the pixel tables stay in the
+  // renderer, built once or derived from the registers.
+  bbcVideoState video;
 };
 
 inline bbcMachineState bbcTheMachine;

@@ -69,7 +69,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/bbcMachineState.h"
 #include "machine/bbcState.h"
+#include "machine/bbcVideoState.h"
 
 class bbcStateReader;
 class bbcStateWriter;
@@ -77,16 +79,16 @@ class bbcStateWriter;
 struct bbcVideo {
   // Largest frame buffer; taller requests up to kTallestRequest lines are
   // given kMaxHeight lines (the standard modes never reach the lines below).
-  static constexpr int kMaxWidth = 800;
-  static constexpr int kMaxHeight = 300;
+  static constexpr int kMaxWidth = bbcVideoState::kMaxWidth;
+  static constexpr int kMaxHeight = bbcVideoState::kMaxHeight;
   static constexpr int kTallestRequest = 312;
 
   // Indices of the video register file.
   static constexpr int kPalette = 0;       // 0-15: logical colours
   static constexpr int kUlaControl = 16;
   static constexpr int kCrtc = 17;         // 17 + R for R0-R17
-  static constexpr int kRegisterCount = 37;
-  static constexpr int kLogSize = 128;
+  static constexpr int kRegisterCount = bbcVideoState::kRegisterCount;
+  static constexpr int kLogSize = bbcVideoState::kLogSize;
 
   // A field with no vertical sync for this long (25 ms: 40 Hz, the slowest a
   // monitor's vertical hold follows) is completed without it.
@@ -165,18 +167,16 @@ struct bbcVideo {
   // The pixel tables are rebuilt from the registers before the next scanline.
   static void InvalidateTables();
 
+  // The video's section of the machine object (machine/bbcVideoState.h).
   // ---- Register file and write log ----
-  static inline uint8_t regs[kRegisterCount];     // renderer copy
-  static inline uint8_t cpuRegs[kRegisterCount];  // CPU copy
-  static inline uint8_t crtcAddress = 0;
+  static inline uint8_t (&regs)[kRegisterCount] = bbcTheMachine.video.regs;        // renderer copy
+  static inline uint8_t (&cpuRegs)[kRegisterCount] = bbcTheMachine.video.cpuRegs;  // CPU copy
+  static inline uint8_t& crtcAddress = bbcTheMachine.video.crtcAddress;
 
-  struct LogEntry {
-    int32_t cycle;
-    uint8_t index;
-    uint8_t value;
-  };
-  static inline LogEntry log[kLogSize];
-  static inline unsigned logWrite = 0, logRead = 0;
+  using LogEntry = bbcVideoLogEntry;
+  static inline LogEntry (&log)[kLogSize] = bbcTheMachine.video.log;
+  static inline unsigned& logWrite = bbcTheMachine.video.logWrite;
+  static inline unsigned& logRead = bbcTheMachine.video.logRead;
 
   // Every register write goes through the log, stamped with the cycle count.
   // Programs write the palette many times a line, so the common case is
@@ -191,44 +191,35 @@ struct bbcVideo {
   static void AppendSlow(uint8_t index, uint8_t value);
 
   // ---- 6845 counters ----
-  static inline int32_t renderedTo = 0;   // cycle at which the next scanline starts
-  static inline int charRow = 0;          // row counter, 7 bits
-  static inline int scanline = 0;         // raster counter, 5 bits
-  static inline bool inAdjust = false;    // in the R5 adjust lines after R4
-  static inline int adjustLines = 0;      // adjust lines done so far
-  static inline uint16_t rowAddress = 0;  // memory address (MA) of the row's first character
-  static inline uint16_t nextRowAddress = 0;  // latched at the R1 match on a row's last scanline
-  static inline uint16_t frameStart = 0;  // MA at the frame start
-  static inline bool verticalDisplay = false;
-  static inline int oddField = 0;         // interlace field, toggled per frame
-  static inline int vsyncLinesLeft = 0;   // scanlines until vertical sync ends
-  static inline uint32_t fieldCounter = 0;  // 6845 frames, for the cursor blink
-  static inline int lightPenLevel = 0;
+  static inline int32_t& renderedTo = bbcTheMachine.video.renderedTo;
+  static inline int& charRow = bbcTheMachine.video.charRow;
+  static inline int& scanline = bbcTheMachine.video.scanline;
+  static inline bool& inAdjust = bbcTheMachine.video.inAdjust;
+  static inline int& adjustLines = bbcTheMachine.video.adjustLines;
+  static inline uint16_t& rowAddress = bbcTheMachine.video.rowAddress;
+  static inline uint16_t& nextRowAddress = bbcTheMachine.video.nextRowAddress;
+  static inline uint16_t& frameStart = bbcTheMachine.video.frameStart;
+  static inline bool& verticalDisplay = bbcTheMachine.video.verticalDisplay;
+  static inline int& oddField = bbcTheMachine.video.oddField;
+  static inline int& vsyncLinesLeft = bbcTheMachine.video.vsyncLinesLeft;
+  static inline uint32_t& fieldCounter = bbcTheMachine.video.fieldCounter;
+  static inline int& lightPenLevel = bbcTheMachine.video.lightPenLevel;
 
   // ---- Picture ----
-  static inline int y = 0;                // frame-buffer row of the next scanline
-  static inline int firstRowY = 0;        // y of row 0, scanline 0 in this frame
-  static inline int32_t fieldStartCycle = 0;  // last frame completion, with or without sync
-  static inline uint32_t vsyncCounter = 0;    // vertical syncs, for the SAA5050 flash
-  static inline uint16_t wrapSize = 0x5000;
-  static inline int vsyncLevel = 0;
+  static inline int& y = bbcTheMachine.video.y;
+  static inline int& firstRowY = bbcTheMachine.video.firstRowY;
+  static inline int32_t& fieldStartCycle = bbcTheMachine.video.fieldStartCycle;
+  static inline uint32_t& vsyncCounter = bbcTheMachine.video.vsyncCounter;
+  static inline uint16_t& wrapSize = bbcTheMachine.video.wrapSize;
+  static inline int& vsyncLevel = bbcTheMachine.video.vsyncLevel;
 
-  // SAA5050 state: the double-height row marker across rows, and the line
-  // state across the cells of one line.
-  static inline int doubleHeightRow = -1;
-  struct TeletextLineState {
-    uint8_t fg, bg, nextFg, nextBg;
-    bool graphics, separated, doubleHeight, hold;
-    bool flash, nextFlash, conceal, concealEnds;
-    uint8_t previous;       // code of the previous cell
-    bool lowerRow;          // this row shows the lower halves of double height
-    bool doubleHeightSeen, lowerHalf;
-  };
-  static inline TeletextLineState teletext{};
+  // SAA5050 state: the double-height row marker and the line state.
+  static inline int& doubleHeightRow = bbcTheMachine.video.doubleHeightRow;
+  using TeletextLineState = bbcTeletextLineState;
+  static inline TeletextLineState& teletext = bbcTheMachine.video.teletext;
 
-  // False while the frame in progress will be neither presented nor saved:
-  // the raster, the counters and the light pen run on, nothing is drawn.
-  static inline bool drawing = true;
+  // False while the frame in progress will be neither presented nor saved.
+  static inline bool& drawing = bbcTheMachine.video.drawing;
 
   // Looking ahead while nothing is drawn. Writes to these registers can move
   // line ends (R0, the ULA's clock) or vertical sync and the frame's end (R3,
@@ -237,16 +228,17 @@ struct bbcVideo {
                                              1ull << (kCrtc + 4) | 1ull << (kCrtc + 5) | 1ull << (kCrtc + 7) |
                                              1ull << (kCrtc + 8) | 1ull << (kCrtc + 9);
   static constexpr bool MovesEvents(int index) { return (kEventRegisters >> index) & 1; }
-  static inline int eventWritesPending = 0;  // such writes in the log
-  static inline int otherWritesPending = 0;  // writes in the log other than palette writes
-  static inline bool aheadKnown = false;     // aheadEnd holds for the registers in force
-  static inline int32_t aheadEnd = 0;        // end of the next line with an event
+  static inline int& eventWritesPending = bbcTheMachine.video.eventWritesPending;
+  static inline int& otherWritesPending = bbcTheMachine.video.otherWritesPending;
+  static inline bool& aheadKnown = bbcTheMachine.video.aheadKnown;
+  static inline int32_t& aheadEnd = bbcTheMachine.video.aheadEnd;
   // Derived from the log: recounted after a snapshot is restored.
   static void CountPendingWrites();
 
-  static inline uint8_t pixelBase = 0;
-  static inline int frameWidth = 0, frameHeight = 0;
-  static inline uint8_t frameBuffer[kMaxWidth * kMaxHeight];
+  static inline uint8_t& pixelBase = bbcTheMachine.video.pixelBase;
+  static inline int& frameWidth = bbcTheMachine.video.frameWidth;
+  static inline int& frameHeight = bbcTheMachine.video.frameHeight;
+  static inline uint8_t (&frameBuffer)[kMaxWidth * kMaxHeight] = bbcTheMachine.video.frameBuffer;
 
   // Scanline step: 2 with interlace sync and video (R8 bits 0-1 both set).
   static int Step() { return (regs[kCrtc + 8] & 3) == 3 ? 2 : 1; }
