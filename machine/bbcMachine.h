@@ -13,7 +13,8 @@ struct bbcMachine {
   // A fresh machine, as at power-on and before any setup: RAM cleared; cycle
   // count, run target, interrupt word, registers and frame flag zero; sound
   // chip (every channel enabled on both sides, nothing queued or recorded),
-  // keyboard (no key down, no autoboot), video, VIAs, the converter (sticks
+  // keyboard (no key down, no autoboot), video (an empty frame buffer at
+  // pixel base 0, nothing logged, drawing on), VIAs, the converter (sticks
   // centred) and disc controller at their power-on state; no model and no
   // disc interface. The machine object is rebuilt whole but for its media
   // section: the discs stay in the drives with their changed flags, the tape

@@ -444,6 +444,10 @@ TEST(FreshMachine, CreateRebuildsEachDeviceSectionAsNew) {
   bbcAdc::Write(0xFEC0, 0x09);  // a 10-bit conversion of channel 1 starts
   bbcSysViaChip.SetFireButtons(true, false);
   bbcUsrViaChip.Write(0xFE6B, 0x40);  // ACR: T1 free-running
+  bbcVideo::WriteCrtc(0xFE00, 12);
+  bbcVideo::WriteCrtc(0xFE01, 0x28);  // screen start, still in the write log
+  bbcVideo::SetPixelBase(128);
+  bbcVideo::drawing = false;
 
   struct Section {
     const char* name;
@@ -456,6 +460,7 @@ TEST(FreshMachine, CreateRebuildsEachDeviceSectionAsNew) {
       {"keyboard", [] { return bbcTheMachine.keyboard == bbcKeyboardState{}; }},
       {"sound", [] { return bbcTheMachine.sound == bbcSoundState{}; }},
       {"converter", [] { return bbcTheMachine.adc == bbcAdcState{}; }},
+      {"video", [] { return bbcTheMachine.video == bbcVideoState{}; }},
   };
   for (const Section& section : sections) EXPECT_FALSE(section.fresh()) << section.name << " untouched by the run";
 
