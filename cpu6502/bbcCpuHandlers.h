@@ -52,10 +52,12 @@ constexpr bool IsStoreWithHighByte() {
   return op == Op::SHA || op == Op::TAS || op == Op::SHY || op == Op::SHX;
 }
 
-// Instructions that clear an I flag that was set end the masked run loop
-// (which does not look at interrupts) by pulling the run target back to now.
+// Instructions that clear an I flag that was set end the masked instruction
+// loop (which does not look at interrupts); the run goes on unmasked. The
+// devices need no sync for it: each has already stopped the CPU for any
+// interrupt it raises, masked or not.
 inline void EndMaskedRunIfUnmasked(bbcCpuLive& live, uint8_t oldP) {
-  if ((oldP & bbcFlagI) && !(live.p & bbcFlagI)) live.LowerRunTarget(live.cycles);
+  if ((oldP & bbcFlagI) && !(live.p & bbcFlagI)) live.EndLoop();
 }
 
 inline void Branch(bbcCpuLive& live, bool taken) {
@@ -143,7 +145,7 @@ inline void ExecuteOther(bbcCpuLive& live) {
     EndMaskedRunIfUnmasked(live, oldP);
     bbcSample::LateI(live.cycles, oldP);
   } else if constexpr (op == Op::CLI) {
-    if (p & bbcFlagI) live.LowerRunTarget(live.cycles);  // the count right after the opcode fetch
+    if (p & bbcFlagI) live.EndLoop();
     Internal(live);
     bbcSample::LateI(live.cycles, p);
     p &= uint8_t(~bbcFlagI);

@@ -69,8 +69,9 @@ inline bool TakeDueInterrupt() {
   return false;
 }
 
-// Instructions until the run target, with `masked` false also until an
-// interrupt line is active: in the fast loop of cpu6502/bbcCpuDispatch.h, or
+// Instructions until the run target, with `masked` true also until an
+// instruction clears I, with `masked` false also until an interrupt line is
+// active: in the fast loop of cpu6502/bbcCpuDispatch.h, or
 // given a handler table, one handler call each (the reference that the
 // tests hold the fast loop to).
 template <class Bus, bool masked>
@@ -78,14 +79,14 @@ inline void RunInstructions(const bbcOpHandler* handlers) {
   if (!handlers) return bbcDispatch::RunInstructions<Bus, masked>();
   do {
     ExecuteOne(handlers);
-  } while ((masked || bbcIrq == 0) && bbcCycles - bbcRunTarget < 0);
+  } while ((masked ? (bbcRegs.p & bbcFlagI) != 0 : bbcIrq == 0) && bbcCycles - bbcRunTarget < 0);
 }
 
 // Runs until the run target is reached or an interrupt is taken. It first
 // takes what the last instruction decided, now that the devices have
 // reported the lines that rose during it. With I set interrupts are not
-// looked at until the target (instructions that clear I pull it back, a
-// raised NMI too); with I clear the loop also stops as soon as a line is
+// looked at until the target or an instruction that clears I (a raised NMI
+// pulls the target back); with I clear the loop also stops as soon as a line is
 // active. A line the last sample missed is decided after one more instruction.
 template <class Bus>
 inline void Run(const bbcOpHandler* handlers) {

@@ -8,8 +8,6 @@ namespace {
 // A timer that has counted past -4 CPU cycles has run out.
 constexpr int32_t runOut = -4;
 
-inline bool CpuMasksIrq() { return (bbcRegs.p & bbcFlagI) != 0; }
-
 // T1 reloads: adds whole periods until the counter is above the run-out point
 // again. The same as adding one period at a time, but it costs the same
 // however long the VIA was left alone.
@@ -73,10 +71,10 @@ void bbcVia::Update() {
   ScheduleNextEvent();
 }
 
-// The CPU must stop when an enabled timer runs out, unless it could not take
-// the interrupt anyway; then the flag is simply found at the next sync. It
-// stops at the end of the instruction in progress at the run-out, and the
-// flag is raised with the run-out's cycle.
+// The CPU must stop when an enabled timer runs out, also while I is set: an
+// instruction that clears I goes on running without a device sync, so the
+// flag must already be up. It stops at the end of the instruction in
+// progress at the run-out, and the flag is raised with the run-out's cycle.
 void bbcVia::ScheduleNextEvent() {
   bool any = false;
   int32_t next = 0;
@@ -89,7 +87,7 @@ void bbcVia::ScheduleNextEvent() {
     any = true;
   }
   if (!any) return;
-  if (!CpuMasksIrq()) bbcLowerRunTarget(bbcCycles + next - runOut + 1);
+  bbcLowerRunTarget(bbcCycles + next - runOut + 1);
 }
 
 // The IRQ line is active while a flag is set whose IER bit is set too, and

@@ -5,7 +5,7 @@
 // The core is lazy. It does nothing while the CPU runs; every register access
 // and every device sync first brings the timers up to the cycle count, and the
 // VIA then pulls the run target back to its next timer event, but only for a
-// timer that can interrupt the CPU (enabled in IER, CPU's I flag clear).
+// timer that can interrupt the CPU (enabled in IER), whether or not I is set.
 //
 // Timers are held in CPU cycles, two per VIA clock. The IRQ line, and IFR bit
 // 7 with it, is active exactly while a flag is set whose IER bit is set (the

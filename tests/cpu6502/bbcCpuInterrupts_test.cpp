@@ -100,18 +100,17 @@ TEST_P(InterruptTest, MaskedRunRunsToTheTargetAndLeavesTheIrqPending) {
   EXPECT_EQ(bbcRegs.s, 0x01FF);
 }
 
-TEST_P(InterruptTest, CliInAMaskedRunEndsItAndTheIrqFollowsOneInstructionLater) {
+// CLI ends the masked loop but not the run: the run goes on unmasked, and
+// the pending IRQ comes in after the instruction that follows the CLI.
+TEST_P(InterruptTest, CliInAMaskedRunLetsThePendingIrqInOneInstructionLater) {
   bbcRegs.p = 0x34;
   bbcRaiseIrq(bbcIrqSysVia, 4990);
   flatRam[kCode] = CLI;
   RunFor(1000);
-  EXPECT_EQ(bbcRunTarget, 5001);  // lowered to the count after CLI's opcode fetch
-  EXPECT_EQ(bbcRegs.pc, kCode + 1);  // CLI sampled I still set
-  EXPECT_EQ(bbcCycles, 5002);
-  RunFor(1000);
   EXPECT_EQ(bbcRegs.pc, kIrqHandler);
-  EXPECT_EQ(StackedPc(), kCode + 2);  // after the instruction that follows the CLI
+  EXPECT_EQ(StackedPc(), kCode + 2);  // CLI sampled I still set
   EXPECT_EQ(bbcCycles, 5000 + 4 + 7);
+  EXPECT_EQ(bbcRunTarget, 6000);  // the run was never stopped for it
 }
 
 TEST_P(InterruptTest, SeiWithAnIrqPendingTakesItPushingISet) {
@@ -126,34 +125,40 @@ TEST_P(InterruptTest, SeiWithAnIrqPendingTakesItPushingISet) {
   EXPECT_EQ(bbcRunTarget, 6000);  // SEI never touches the target
 }
 
-TEST_P(InterruptTest, PlpAndRtiThatUnmaskLowerTheTargetToTheirEnd) {
+// PLP and RTI that clear I end the masked loop within the run, so an IRQ
+// pending since before them comes in: after one more instruction for PLP
+// (it samples the old I), at once for RTI (it samples the new one).
+TEST_P(InterruptTest, PlpAndRtiThatUnmaskLetThePendingIrqInWithinTheRun) {
   struct Case {
     const char* name;
     std::initializer_list<uint8_t> stack;  // bytes pulled, from &01FD up
     uint8_t opcode;
-    uint8_t startP;
-    bool lowers;
-    int cycles;
+    int stackedPc;  // where the IRQ came in; -1 for not at all
+    int32_t cycles;
   };
   const Case cases[] = {
-      {"PLP clearing I", {0x00}, PLP, 0x34, true, 4},
-      {"PLP keeping I", {0x04}, PLP, 0x34, false, 4},
-      {"PLP with I already clear", {0x00}, PLP, 0x30, false, 4},
-      {"RTI clearing I", {0x00, 0x00, 0x03}, RTI, 0x34, true, 6},
-      {"RTI keeping I", {0x04, 0x00, 0x03}, RTI, 0x34, false, 6},
+      {"PLP clearing I", {0x00}, PLP, kCode + 2, 5000 + 4 + 2 + 7},
+      {"PLP keeping I", {0x04}, PLP, -1, 5100},
+      {"RTI clearing I", {0x00, 0x10, 0x02}, RTI, kCode + 0x10, 5000 + 6 + 7},
+      {"RTI keeping I", {0x04, 0x10, 0x02}, RTI, -1, 5100},
   };
   for (const Case& c : cases) {
     SetUp();
     bbcRegs.s = 0x01FC;
     Poke(0x01FD, c.stack);
     flatRam[kCode] = c.opcode;
-    bbcRegs.p = c.startP;
-    bbcRunTarget = 9000;
+    bbcRegs.p = 0x34;
+    bbcRaiseIrq(bbcIrqSysVia, 4990);
+    bbcRunTarget = 5100;
     Cpu().Run();
-    if (c.lowers) {
-      EXPECT_EQ(bbcRunTarget, 5000 + c.cycles) << c.name;
+    EXPECT_EQ(bbcRunTarget, 5100) << c.name;  // neither ends the run
+    EXPECT_EQ(bbcCycles, c.cycles) << c.name;
+    if (c.stackedPc >= 0) {
+      EXPECT_EQ(bbcRegs.pc, kIrqHandler) << c.name;
+      const int pushedPc = flatRam[0x0100 + ((bbcRegs.s + 2) & 0xFF)] | flatRam[0x0100 + ((bbcRegs.s + 3) & 0xFF)] << 8;
+      EXPECT_EQ(pushedPc, c.stackedPc) << c.name;
     } else {
-      EXPECT_EQ(bbcRunTarget, 9000) << c.name;
+      EXPECT_NE(bbcRegs.pc, kIrqHandler) << c.name;
     }
   }
 }

@@ -134,15 +134,20 @@ TEST_F(ViaTest, EnabledT1PullsTheRunTargetToItsRunOut) {
   EXPECT_EQ(bbcIrqSince, 1037);
 }
 
-TEST_F(ViaTest, MaskedCpuIsNotStoppedButSeesTheFlag) {
+// A CLI goes on running without a device sync, so the flag must be up by
+// then: the masked CPU is stopped at the run-out too, and the level held.
+TEST_F(ViaTest, MaskedCpuIsStoppedAtTheRunOutAndSeesTheFlag) {
   bbcRegs.p = bbcFlagI;
   WriteAt(1000, IER, 0xC0);
   WriteAt(1000, T1CL, 0x10);
   WriteAt(1000, T1CH, 0x00);
-  EXPECT_EQ(bbcRunTarget, 1000 + farAhead);
-  EXPECT_EQ(ReadAt(1040, IFR), 0xC0);
+  EXPECT_EQ(bbcRunTarget, 1000 + 37);
+  bbcRunTarget = 1037 + farAhead;
+  UpdateAt(1037);
   EXPECT_TRUE(IrqLine());  // the level is held for when I is cleared
-  EXPECT_EQ(bbcRunTarget, 1000 + farAhead);
+  EXPECT_EQ(bbcIrqSince, 1037);
+  EXPECT_EQ(bbcRunTarget, 1037 + farAhead);  // a masked CPU is not stopped for the line itself
+  EXPECT_EQ(ReadAt(1040, IFR), 0xC0);
 }
 
 TEST_F(ViaTest, RunTargetIsOnlyEverLowered) {
