@@ -19,6 +19,8 @@
 
 void zmMainFrame::ResetMachine() {
   HostTimer_GetFrequency(&counterFrequency_);
+  // Periods of 20 ms; a feed up to two periods late is made up.
+  speedLimiter_.SetPeriod(counterFrequency_ / 50, counterFrequency_ / 25);
   bbcMachineConfig& machine = machineConfig_;
   machine.discInterface = std::string(config_.misc.discInterface.utf8_str());
 
@@ -43,7 +45,7 @@ void zmMainFrame::ResetMachine() {
   // first slice stops after it.
   loop_.ResetTiming();
   lastStatusTime_ = zmTickCountMs();
-  lastFeedTime_ = HostTimer_GetCounter();
+  speedLimiter_.Restart(HostTimer_GetCounter());
 }
 
 bool zmMainFrame::ApplyConfig() {

@@ -27,6 +27,7 @@
 #include "frontend/zmCharKeys.h"
 #include "frontend/zmKeyGate.h"
 #include "frontend/zmUserDialogs.h"
+#include "host/hostSpeedLimiter.h"
 #include "machine/bbcEmulationLoop.h"
 #include "machine/bbcTyping.h"
 #include "machine/bbcMachineConfig.h"
@@ -218,7 +219,7 @@ class zmMainFrame : public wxFrame {
   bbcEmulationLoop loop_{loopClient_};
   int64_t counterFrequency_ = 0;     // ticks per second of the host counter
   bbcMachineConfig machineConfig_;   // what the machine was last built from
-  int64_t lastFeedTime_ = 0;         // host counter at the end of the last sound feed
+  HostSpeedLimiter speedLimiter_;    // the sound feed's deadlines at real speed
   int64_t lastStatusTime_ = 0;       // host milliseconds at the last status update
   int32_t cyclesAtLastStatus_ = 0;
 

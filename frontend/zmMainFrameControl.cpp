@@ -34,7 +34,7 @@ void zmMainFrame::OnPause(wxCommandEvent&) {
   if (menus_) menus_->SetRunState(paused_, fastForwardToggled_);
   if (statusBar_) statusBar_->SetSpeed(0.0f, paused_, loop_.fastForward);
   // The limiter starts afresh: the pause is not time the machine owes.
-  lastFeedTime_ = HostTimer_GetCounter();
+  speedLimiter_.Restart(HostTimer_GetCounter());
   cyclesAtLastStatus_ = bbcCycles;
   lastStatusTime_ = zmTickCountMs();
 }

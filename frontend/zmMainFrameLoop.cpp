@@ -59,14 +59,10 @@ void zmMainFrame::OnIdle(wxIdleEvent& event) {
 
 void zmMainFrame::UpdateSound() {
   int64_t now = HostTimer_GetCounter();
-  // Real speed: 20 ms of emulated time take at least 20 ms of host time. A
-  // feed that comes late by more than 1 ms does not make the next one early;
-  // a wake-up of the sleep a little late on a busy host is not carried on.
-  if (config_.misc.limitSpeed && !loop_.fastForward && counterFrequency_ > 0) {
-    const int64_t deadline = lastFeedTime_ + counterFrequency_ / 50;
-    now = HostTimer_WaitUntil(deadline);
-    if (now - deadline < counterFrequency_ / 1000) now = deadline;
-  }
+  // Real speed: 20 ms of emulated time take 20 ms of host time, on the
+  // limiter's grid, which makes up a wake-up that comes a little late.
+  if (config_.misc.limitSpeed && !loop_.fastForward && counterFrequency_ > 0)
+    now = HostTimer_WaitUntil(speedLimiter_.Deadline());
 
   if (config_.sound.enabled && sound_) {
     HostSnd_Play(sound_);
@@ -85,7 +81,7 @@ void zmMainFrame::UpdateSound() {
   } else {
     bbcSound::ApplyQueuedWrites();
   }
-  lastFeedTime_ = now;
+  speedLimiter_.Began(now);
 }
 
 void zmMainFrame::PollInput() {

@@ -67,7 +67,7 @@ bool zmMainFrame::LoadStateFile(const wxString& path) {
   machineConfig_.model = bbcMachine::Model();
   machineConfig_.discInterface = config_.misc.discInterface.utf8_string();
   drives_.AdoptRestoredDiscs();
-  lastFeedTime_ = HostTimer_GetCounter();
+  speedLimiter_.Restart(HostTimer_GetCounter());
   UpdateUi();
   wxLogVerbose("State loaded from \"%s\"", path);
   if (statusBar_) statusBar_->ShowNote("State loaded");
