@@ -186,13 +186,25 @@ struct Way {
   bool drawEveryFrame = false;
 };
 
-Output RunWorkload(const Workload& w, const std::vector<uint8_t>& start, Way way) {
+// A loop restored from a snapshot, its client recording into `out`.
+struct RestoredLoop {
   Output out;
   RecordingClient client;
-  client.out = &out;
   bbcEmulationLoop loop{client};
+
+  explicit RestoredLoop(const std::vector<uint8_t>& start) {
+    client.out = &out;
+    std::string error;
+    EXPECT_TRUE(bbcSnapshot::Load(start, &loop, error)) << error;
+  }
+};
+
+Output RunWorkload(const Workload& w, const std::vector<uint8_t>& start, Way way) {
+  RestoredLoop restored{start};
+  Output& out = restored.out;
+  RecordingClient& client = restored.client;
+  bbcEmulationLoop& loop = restored.loop;
   std::string error;
-  EXPECT_TRUE(bbcSnapshot::Load(start, &loop, error)) << error;
   loop.frameSkip = way.frameSkip;
   loop.drawEveryFrame = way.drawEveryFrame;
   loop.stopped = false;
@@ -277,12 +289,9 @@ TEST_P(FastPathTest, FramesNotPresentedAreNotDrawnAndThePresentedOnesAreTheSame)
 // `saveAt` on at which the frame in progress is not drawn, and its index.
 std::vector<uint64_t> RunSlices(const std::vector<uint8_t>& start, int slices, int& saveAt,
                                 std::vector<uint8_t>* saved) {
-  Output out;
-  RecordingClient client;
-  client.out = &out;
-  bbcEmulationLoop loop{client};
-  std::string error;
-  EXPECT_TRUE(bbcSnapshot::Load(start, &loop, error)) << error;
+  RestoredLoop restored{start};
+  Output& out = restored.out;
+  bbcEmulationLoop& loop = restored.loop;
   loop.frameSkip = 3;
   loop.stopped = false;
   for (int i = 0; i < slices; ++i) {
