@@ -15,12 +15,14 @@ bool zmCharKeys::Press(int hostKey, char32_t c) {
     return false;
   }
   Release(hostKey);  // auto-repeat presses the same key again
+  ++changes_;
   if (count_ == kMaxHeld) return false;
   held_[size_t(count_++)] = {hostKey, code, shiftState};
   return true;
 }
 
 void zmCharKeys::Release(int hostKey) {
+  ++changes_;
   int kept = 0;
   for (int i = 0; i < count_; ++i)
     if (held_[size_t(i)].hostKey != hostKey) held_[size_t(kept++)] = held_[size_t(i)];

@@ -19,8 +19,13 @@ class zmCharKeys {
   // nothing held, when the BBC keyboard has no key for it.
   bool Press(int hostKey, char32_t c);
   void Release(int hostKey);
-  void ReleaseAll() { count_ = 0; }
+  void ReleaseAll() {
+    count_ = 0;
+    ++changes_;
+  }
   bool Holds(int hostKey) const;
+  // Counts every press and release, so a poll can tell whether anything changed.
+  unsigned Changes() const { return changes_; }
 
   // Takes the keys that type characters out of a host key state, so the
   // positional keymap does not press their BBC keys too: every key of the
@@ -62,4 +67,5 @@ class zmCharKeys {
   int count_ = 0;
   std::array<uint8_t, kMaxHeld> applied_{};
   int appliedCount_ = 0;
+  unsigned changes_ = 0;
 };

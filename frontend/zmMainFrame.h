@@ -128,6 +128,7 @@ class zmMainFrame : public wxFrame {
   void UpdateStatus();
   void UpdateSound();
   void PollInput();
+  void MapHostInput(uint8_t (&hostKeys)[256]);  // the host's keys and joysticks onto the BBC's
   void SaveScreenshot();
 
   // Window events (zmMainFrame.cpp).
@@ -218,6 +219,10 @@ class zmMainFrame : public wxFrame {
   LoopClient loopClient_{*this};
   bbcEmulationLoop loop_{loopClient_};
   int64_t counterFrequency_ = 0;     // ticks per second of the host counter
+  // The host's keys as the last mapping saw them, and when it ran.
+  uint8_t lastHostKeys_[256] = {};
+  unsigned lastCharKeyChanges_ = 0;
+  int64_t lastKeyMapTime_ = 0;
   bbcMachineConfig machineConfig_;   // what the machine was last built from
   HostSpeedLimiter speedLimiter_;    // the sound feed's deadlines at real speed
   int64_t lastStatusTime_ = 0;       // host milliseconds at the last status update

@@ -2,6 +2,7 @@
 // event, the sound feed with the speed limiter, the input poll through the
 // keymap, presenting frames and the status update after every slice.
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "dialogs/zmKeymap.h"
@@ -84,10 +85,32 @@ void zmMainFrame::UpdateSound() {
   speedLimiter_.Began(now);
 }
 
+// Flat out, the machine polls its keyboard tens of thousands of times a host
+// second: the host's keys are mapped onto the BBC's when a host key or a
+// typed character changed, and at least once per host millisecond (for the
+// joysticks and the settings); the BBC's side of the poll runs every time.
 void zmMainFrame::PollInput() {
   HostInp_Poll(input_);
   uint8_t hostKeys[256];
   HostInp_GetKeyStates(input_, hostKeys);
+  const int64_t now = HostTimer_GetCounter();
+  const bool changed = std::memcmp(hostKeys, lastHostKeys_, sizeof hostKeys) != 0 ||
+                       charKeys_.Changes() != lastCharKeyChanges_;
+  if (changed || counterFrequency_ <= 0 || now - lastKeyMapTime_ >= counterFrequency_ / 1000) {
+    std::memcpy(lastHostKeys_, hostKeys, sizeof hostKeys);
+    lastCharKeyChanges_ = charKeys_.Changes();
+    lastKeyMapTime_ = now;
+    MapHostInput(hostKeys);
+  }
+  // Pasted text goes on over the host's keys, a key at a time.
+  if (!typist_.Done()) typist_.PollKeyboard();
+  bbcSysViaChip.PollKeyboard();
+  // BREAK holds the CPU in its reset sequence for as long as it is down;
+  // memory and the devices keep their state.
+  if (bbcKeyboard::GetKey(bbcKeyboard::breakKey)) bbcMachine::Break();
+}
+
+void zmMainFrame::MapHostInput(uint8_t (&hostKeys)[256]) {
   keyGate_.Filter(hostKeys);
   fastForwardHeld_ = hostKeys[zmFastForwardHostKey] != 0;
   PollJoysticks(hostKeys);
@@ -99,12 +122,6 @@ void zmMainFrame::PollInput() {
     if (!byCharacter) charKeys_.ReleaseAll();
     charKeys_.Apply([](uint8_t code, bool pressed) { bbcKeyboard::SetKey(code, pressed ? 1 : 0); });
   }
-  // Pasted text goes on over the host's keys, a key at a time.
-  if (!typist_.Done()) typist_.PollKeyboard();
-  bbcSysViaChip.PollKeyboard();
-  // BREAK holds the CPU in its reset sequence for as long as it is down;
-  // memory and the devices keep their state.
-  if (bbcKeyboard::GetKey(bbcKeyboard::breakKey)) bbcMachine::Break();
 }
 
 void zmMainFrame::UpdateStatus() {
