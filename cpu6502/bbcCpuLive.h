@@ -87,10 +87,4 @@ struct bbcCpuLive {
   // Ends the instruction loop after this instruction without ending the run:
   // the run loop goes on in the loop that looks at interrupts.
   void EndLoop() { stop = cycles; }
-
-  // Pulls the run target back to t, here and in the shared value.
-  void LowerRunTarget(int32_t t) {
-    bbcLowerRunTarget(t);
-    if (t - stop < 0) stop = t;
-  }
 };
