@@ -26,12 +26,11 @@ void bbcMachine::Create() {
   std::destroy_at(&bbcTheMachine);
   std::construct_at(&bbcTheMachine);
   bbcTheMachine.media = std::move(media);
+  // The sections are new; what remains is derived data (the sound and pixel
+  // tables, the I/O handlers without an interface) and the deck's motor.
   bbcForgetSampling();
   bbcSound::Reset();
-  bbcKeyboard::Reset();
   bbcVideo::Init();
-  bbcSysViaChip.Reset();
-  bbcUsrViaChip.Reset();
   bbcFdc::Install(nullptr);
   bbcSerialUla::PowerOn();
 }
