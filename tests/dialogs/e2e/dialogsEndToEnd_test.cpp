@@ -78,8 +78,11 @@ class DialogsEndToEndTest : public ::testing::Test {
       if (!fs::exists(Rom(rom))) GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir();
   }
 
+  // A test that skipped before the toolkit started has nothing to close
+  // and no application to pump events through.
   void TearDown() override {
-    if (frame_) frame_->Close(true);
+    if (!frame_) return;
+    frame_->Close(true);
     vornHostTest::Pump(100);
   }
 
