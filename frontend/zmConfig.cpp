@@ -51,9 +51,10 @@ bool ReadInt(wxConfigBase& config, const wxString& key, int32_t& value) {
 }
 
 // A switch is a number, any but 0 meaning on; it is written back as 0 or 1,
-// so any other number is reported with the value it becomes.
+// so any other number is reported with the value it becomes. A value that is
+// not a number is reported with the switch as it stays.
 void ReadBool(wxConfigBase& config, const wxString& key, bool& value) {
-  int32_t number = 0;
+  int32_t number = value ? 1 : 0;
   if (!ReadInt(config, key, number)) return;
   value = number != 0;
   if (number != 0 && number != 1) wxLogWarning("%s: \"%d\" read as 1", KeyName(key), number);
@@ -107,11 +108,10 @@ class KeyReader {
   void Bool(const wxString& key, bool& value) { ReadBool(config_, key, value); }
   void String(const wxString& key, wxString& value) { ReadString(config_, key, value); }
   void Rect(const wxString& key, zmRect& rect) { ReadRect(config_, key, rect); }
-  // A missing key means single, whatever the mode was before.
+  // A missing key leaves the mode as it was, also under an override file.
   void Scanlines(const wxString& key, int32_t& mode) {
     wxString text;
-    ReadString(config_, key, text);
-    mode = ParseScanlinesMode(text);
+    if (config_.Read(key, &text)) mode = ParseScanlinesMode(text);
   }
 
  private:
@@ -213,6 +213,9 @@ wxString FormatScanlinesMode(int32_t mode) {
 }
 
 void ReadRect(wxConfigBase& config, const wxString& key, zmRect& rect) {
+  if (!config.HasEntry(key + "/x") && !config.HasEntry(key + "/y") && !config.HasEntry(key + "/width") &&
+      !config.HasEntry(key + "/height"))
+    return;
   zmRect read;
   if (ReadInt(config, key + "/x", read.x) && ReadInt(config, key + "/y", read.y) &&
       ReadInt(config, key + "/width", read.width) && ReadInt(config, key + "/height", read.height))
@@ -233,24 +236,24 @@ void WriteRect(wxConfigBase& config, const wxString& key, const zmRect& rect) {
 void zmRomsConfig::Read(wxConfigBase& config) {
   ReadPath(config, "/Roms/Os", osPath, pathsAsRead);
   for (int i = 0; i < zmRomSlotCount; ++i) {
-    zmRomSlot& slot = slots[i];
-    slot.ram = false;
-    // A trailing ",ram" marks a RAM bank.
-    ReadPath(config, SlotKey(i), slot.path, pathsAsRead, &slot.ram);
+    // A trailing ",ram" marks a RAM bank; a missing key leaves the slot as it was.
+    ReadPath(config, SlotKey(i), slots[i].path, pathsAsRead, &slots[i].ram);
   }
   ReadRect(config, "/Roms/DialogRect", dialogRect);
-  fsSlot = -1;
   ReadInt(config, "/Roms/FsSlot", fsSlot);
   // Any negative slot means none; one beyond the last slot cannot be used.
   if (fsSlot >= zmRomSlotCount) {
     wxLogWarning("%s: invalid value %d, set to %d", "Roms/FsSlot", fsSlot, -1);
     fsSlot = -1;
   }
-  fsRoms.clear();
+  // An empty value takes the interface's ROM away; a missing one leaves it.
   for (const char* name : discInterfaceNames) {
     wxString path;
-    ReadPath(config, wxString("/Roms/fs_rom_") + name, path, pathsAsRead);
-    if (!path.empty()) fsRoms[name] = path;
+    if (!ReadPath(config, wxString("/Roms/fs_rom_") + name, path, pathsAsRead)) continue;
+    if (path.empty())
+      fsRoms.erase(name);
+    else
+      fsRoms[name] = path;
   }
 }
 
@@ -295,7 +298,7 @@ void zmKeyboardConfig::Read(wxConfigBase& config) {
     wxLogGeneric(wxLOG_Status, "No keymaps found -- adding default UK QWERTY\n");
   }
   ReadString(config, "/Keyboard/SelectedKeymap", selectedKeymap);
-  config.Read("/Keyboard/ByCharacter", &byCharacter, true);
+  config.Read("/Keyboard/ByCharacter", &byCharacter);
   ReadRect(config, zmKeymapDialogRectKey, dialogRect);
 }
 

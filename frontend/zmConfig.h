@@ -92,7 +92,7 @@ struct zmKeyboardConfig {
 struct zmVideoConfig {
   int32_t width = 640;
   int32_t height = 272;
-  int32_t frameSkip = 0;  // becomes 1 at the first load (range 1 to 50)
+  int32_t frameSkip = 1;  // 1 to 50
   int32_t cleanupFrequency = 100;
   bool fullScreen = false;
   int32_t fullScreenRefreshRate = 0;
@@ -152,8 +152,8 @@ struct zmConfig {
   bool noSave = false;  // when set, Save writes nothing
 
   // Reads one INI file over the current settings: a missing key leaves its
-  // setting as it was, except the few that each read resets. A missing file
-  // reads as empty. False when the file exists but cannot be read.
+  // setting as it was (so an override file changes only what it names). A
+  // missing file reads as empty. False when the file exists but cannot be read.
   bool Load(const wxString& path);
   // An override file laid over the settings: as Load, but a file that does
   // not exist is named in a warning (it was asked for) and changes nothing.
@@ -179,7 +179,8 @@ int32_t ParseScanlinesMode(const wxString& text);
 wxString FormatScanlinesMode(int32_t mode);
 
 // A rectangle key stands for the four keys key/x, key/y, key/width and
-// key/height; unless all four are present the rectangle reads as unset.
+// key/height; when none is present the rectangle stays as it was, when only
+// some are it reads as unset.
 void ReadRect(wxConfigBase& config, const wxString& key, zmRect& rect);
 void WriteRect(wxConfigBase& config, const wxString& key, const zmRect& rect);
 

@@ -17,7 +17,11 @@ void zmDiscsConfig::RemoveRecent(const wxString& path) {
 }
 
 void zmDiscsConfig::Read(wxConfigBase& config) {
-  recent.clear();
+  // The list is read whole or not at all: a file that names no recent disc
+  // (an override file) leaves it as it was.
+  bool named = false;
+  for (size_t i = 0; i < kRecentCount; ++i) named = named || config.HasEntry(wxString::Format("/Discs/Recent%zu", i));
+  if (named) recent.clear();
   for (size_t i = 0; i < kRecentCount; ++i) {
     wxString path;
     if (config.Read(wxString::Format("/Discs/Recent%zu", i), &path) && !path.empty() &&

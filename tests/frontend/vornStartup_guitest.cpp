@@ -47,6 +47,8 @@ TEST_P(VornRunsAnywayTest, ShowsTheMessagesRunsAndWritesTheIniFileAtClose) {
   ASSERT_TRUE(vornGui::WaitForMessageBox(session_, vorn.pid(), *frame, 30)) << "no message box; " << vorn.Output();
   const std::string output = vorn.Output();
   for (const std::string& message : c.messages) EXPECT_NE(output.find(message), std::string::npos) << message;
+  // A missing key takes its default without a word.
+  for (const char* quiet : {"FrameSkip", "scanlines mode"}) EXPECT_EQ(output.find(quiet), std::string::npos) << output;
 
   EXPECT_GE(vornGui::DismissMessageBoxes(session_, vorn.pid(), *frame), 1);
   vornGui::Pause(500);
@@ -65,12 +67,11 @@ TEST_P(VornRunsAnywayTest, ShowsTheMessagesRunsAndWritesTheIniFileAtClose) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VornRunsAnywayTest,
     ::testing::Values(
-        // The first start: every setting takes its default, with the warnings
-        // the defaults cause, and the OS ROM messages with an empty name.
+        // The first start: every setting takes its default silently; only the
+        // OS ROM messages with an empty name are shown.
         RunsAnywayCase{"NoIniFile",
                        nullptr,
-                       {"Video/FrameSkip: invalid value 0, set to 1", "Unknown scanlines mode \"\" -- using single",
-                        "No keymaps found -- adding default UK QWERTY", "OS ROM: failed to load \"\"",
+                       {"No keymaps found -- adding default UK QWERTY", "OS ROM: failed to load \"\"",
                         "OS ROM: Using default dummy ROM", "OS ROM: BBC will hang, use ROMs dialog to set OS ROM."}},
         RunsAnywayCase{"MissingOsRom",
                        "[Roms]\nOs=no-such-os.rom\n[Video]\nFrameSkip=1\nFullScreenScanlinesMode=single\n"

@@ -118,16 +118,18 @@ TEST(BadIni, NumbersThatDoNotFitAreIgnoredWithAWarning) {
 TEST(BadIni, BooleansAreNumbersTooAndAnyNonZeroIsTrue) {
   ScratchDir dir;
   WriteText(dir.Path() / "vorn.ini",
-            "[Misc]\nLimitSpeed=0\nShowStatusBar=0\nShowMenu=-1\nFastForwardDiscAccess=yes\n[Sound]\nEnabled=2\n");
+            "[Misc]\nLimitSpeed=maybe\nShowStatusBar=0\nShowMenu=-1\nFastForwardDiscAccess=yes\n[Sound]\nEnabled=2\n");
   LogCapture log;
   zmConfig c;
   c.Load(dir / "vorn.ini");
-  EXPECT_FALSE(c.misc.limitSpeed);
+  EXPECT_TRUE(c.misc.limitSpeed);  // not a number: left as it was
   EXPECT_FALSE(c.misc.showStatusBar);
   EXPECT_TRUE(c.misc.showMenu);
   EXPECT_FALSE(c.misc.fastForwardDiscAccess);  // not a number: left as it was
   EXPECT_TRUE(c.sound.enabled);
+  // Each names the value the switch keeps.
   EXPECT_EQ(log.Count(wxLOG_Warning, "Misc/FastForwardDiscAccess: \"yes\" is not a number; keeping 0"), 1);
+  EXPECT_EQ(log.Count(wxLOG_Warning, "Misc/LimitSpeed: \"maybe\" is not a number; keeping 1"), 1);
   // Written back as 1, so the other numbers say so.
   EXPECT_EQ(log.Count(wxLOG_Warning, "Misc/ShowMenu: \"-1\" read as 1"), 1);
   EXPECT_EQ(log.Count(wxLOG_Warning, "Sound/Enabled: \"2\" read as 1"), 1);

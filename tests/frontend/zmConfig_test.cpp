@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "frontend/zmConfigFile.h"
@@ -15,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vornTest;
-
-const char* const scanlineWarning = "Unknown scanlines mode \"\" -- using single";
 
 // Lines that keep the reading of a file quiet, so that a test sees only the
 // warnings of what it is about.
@@ -28,6 +28,13 @@ struct Loaded {
   std::vector<wxString> warnings;
   bool ok = false;
 };
+
+std::multiset<std::string> SortedLines(const std::string& text) {
+  std::multiset<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
 
 Loaded LoadIni(const ScratchDir& dir, const std::string& text, const zmConfig& start = zmConfig()) {
   WriteText(dir.Path() / "load.ini", text);
@@ -188,12 +195,13 @@ TEST(ConfigFile, AKeymapDialogRectangleIsNotReadAsAKeymap) {
   EXPECT_EQ(std::string(zmKeymapDialogRectKey).rfind("/Keyboard/", 0), std::string::npos);
 }
 
-TEST(ConfigLoad, AnEmptyOrMissingFileGivesTheDefaultsWithTheirWarnings) {
+// A missing key takes its default without a word: only the default keymap
+// is logged, in no box.
+TEST(ConfigLoad, AnEmptyOrMissingFileGivesTheDefaultsSilently) {
   ScratchDir dir;
   zmConfig defaults;
-  defaults.video.frameSkip = 1;
   defaults.keyboard.keymaps = {GetDefaultKeymap()};
-  const std::vector<wxString> warnings = {scanlineWarning, scanlineWarning, "Video/FrameSkip: invalid value 0, set to 1"};
+  const std::vector<wxString> warnings;
 
   const Loaded empty = LoadIni(dir, "");
   EXPECT_TRUE(empty.ok);
@@ -394,10 +402,11 @@ TEST(ConfigLoad, FsSlotAboveFifteenMeansNone) {
                         {"FsSlot=16", -1, "Roms/FsSlot: invalid value 16, set to -1"},
                         {"FsSlot=99", -1, "Roms/FsSlot: invalid value 99, set to -1"},
                         {"FsSlot=0", 0, nullptr},
-                        {"", -1, nullptr}};
+                        {"FsSlot=none", 7, "Roms/FsSlot: \"none\" is not a number; keeping 7"},
+                        {"", 7, nullptr}};
   for (const Case& c : cases) {
     zmConfig start;
-    start.roms.fsSlot = 7;  // the read resets it when the key is missing
+    start.roms.fsSlot = 7;  // a missing key leaves it
     const Loaded loaded = LoadIni(dir, oneKeymap + quietVideo + "[Roms]\n" + c.line + "\n", start);
     EXPECT_EQ(loaded.config.roms.fsSlot, c.fsSlot) << c.line;
     EXPECT_EQ(loaded.warnings, c.warning ? std::vector<wxString>{c.warning} : std::vector<wxString>{}) << c.line;
@@ -428,39 +437,46 @@ TEST(ConfigLoad, EachReplacedOrIgnoredValueIsWarnedWithTheValueKept) {
 TEST(ConfigLoad, FilingSystemRomsAreReadForTheKnownInterfacesOnly) {
   ScratchDir dir;
   zmConfig start;
-  start.roms.fsRoms = {{"opus1770", "old.rom"}};
+  start.roms.fsRoms = {{"opus1770", "old.rom"}, {"watford1770", "wfs.rom"}};
   const Loaded loaded = LoadIni(
       dir, oneKeymap + quietVideo + "[Roms]\nfs_rom_acorn1770=dfs.rom\nfs_rom_watford1770=\nfs_rom_future=f.rom\n", start);
-  EXPECT_EQ(loaded.config.roms.fsRoms, (std::map<wxString, wxString>{{"acorn1770", "dfs.rom"}}));
+  // A missing key leaves its ROM, an empty one takes it away.
+  EXPECT_EQ(loaded.config.roms.fsRoms, (std::map<wxString, wxString>{{"acorn1770", "dfs.rom"}, {"opus1770", "old.rom"}}));
 }
 
-TEST(ConfigLoad, AnOverrideFileChangesOnlyItsKeysAndTheResetOnes) {
+// A key missing from an override file leaves the setting as it was, and a
+// save of the merged settings (-inisave yes) writes the main file's values
+// back unchanged.
+TEST(ConfigLoad, AnOverrideFileChangesOnlyItsKeys) {
   ScratchDir dir;
   CurrentDir here(dir.Path());
   zmConfig full = FullConfig();
+  full.keyboard.byCharacter = false;
+  full.discs.recent = {"/discs/one.ssd", "/discs/two.dsd"};
   full.SetIniFile("main.ini", false);
   ASSERT_TRUE(full.Save());
+  const std::string mainText = ReadText("main.ini");
 
   zmConfig c;
   ASSERT_TRUE(c.Load("main.ini"));
   WriteText("override.ini", "[Video]\nWidth=700\n");
   LogCapture log;
-  ASSERT_TRUE(c.Load("override.ini"));
+  ASSERT_TRUE(c.LoadOverride("override.ini"));
 
   zmConfig expected = full;
   expected.video.width = 700;
-  for (zmRomSlot& slot : expected.roms.slots) slot.ram = false;
-  expected.roms.fsSlot = -1;
-  expected.roms.fsRoms.clear();
-  expected.video.fullScreenScanlines = 0;
-  expected.video.windowedScanlines = 0;
-  expected.roms.dialogRect = zmRect();
-  expected.sound.dialogRect = zmRect();
-  expected.keyboard.dialogRect = zmRect();
-  expected.misc.windowRect = zmRect();
-  expected.quickstart.dialogRect = zmRect();
   ExpectSameSettings(c, expected);
-  EXPECT_EQ(log.Texts(wxLOG_Warning), (std::vector<wxString>{scanlineWarning, scanlineWarning}));
+  EXPECT_EQ(c.discs, expected.discs);
+  EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+
+  // The same lines, the width's aside (the Quickstart directories' group
+  // is rewritten at the end of its section, so the order is not compared).
+  c.SetIniFile("main.ini", false);
+  ASSERT_TRUE(c.Save());
+  std::string wanted = mainText;
+  wanted.replace(wanted.find("Width=720\n"), 10, "Width=700\n");
+  EXPECT_EQ(SortedLines(ReadText("main.ini")), SortedLines(wanted));
+  EXPECT_NE(wanted.find("\nFullScreenScanlinesMode=interlace\nWindowedScanlinesMode=double\n"), std::string::npos);
 }
 
 TEST(ConfigLoad, OverrideKeymapsAndDirectoriesAreAddedAfterTheLoadedOnes) {
@@ -540,6 +556,8 @@ TEST(ConfigLoad, ARectangleNeedsAllFourKeys) {
   start.misc.windowRect = {1, 2, 3, 4};
   const Loaded partial = LoadIni(dir, oneKeymap + quietVideo + "[Misc/WindowRect]\nx=10\ny=20\nwidth=30\n", start);
   EXPECT_EQ(partial.config.misc.windowRect, zmRect());
+  const Loaded none = LoadIni(dir, oneKeymap + quietVideo, start);
+  EXPECT_EQ(none.config.misc.windowRect, start.misc.windowRect);
   const Loaded whole =
       LoadIni(dir, oneKeymap + quietVideo + "[Misc/WindowRect]\nx=10\ny=20\nwidth=30\nheight=40\n", start);
   EXPECT_EQ(whole.config.misc.windowRect, (zmRect{10, 20, 30, 40}));
