@@ -208,3 +208,159 @@ bool zmReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std:
   SyncFolder(folder);
   return true;
 }
+
+namespace {
+
+bool IsCharacterDevice(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// A device takes the bytes as they are: no unnamed file, no rename.
+bool WriteToDevice(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(why, errno);
+  bool ok = WriteAll(fd, bytes);
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok || Fail(why, error);
+}
+
+// Copies everything written to `from` into the new file `to`.
+bool CopyInto(int from, int to) {
+  uint8_t buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(to, std::span<const uint8_t>(buffer, size_t(n)))) return false;
+    at += n;
+  }
+}
+
+}  // namespace
+
+bool zmWriteOutput(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
+  if (!path.empty() && IsCharacterDevice(path)) return WriteToDevice(path, bytes, why);
+  return zmReplaceFile(path, bytes, why);
+}
+
+zmFileReplacer::~zmFileReplacer() { Abandon(); }
+
+bool zmFileReplacer::Failed(std::string& why, int error) {
+  if (error_.empty()) error_ = std::strerror(error);
+  why = error_;
+  Abandon();
+  return false;
+}
+
+void zmFileReplacer::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  // An unnamed file vanishes with its descriptor; the scratch file has a name.
+  if (!device_ && !unnamed_) ::unlink(scratch_.c_str());
+}
+
+bool zmFileReplacer::Open(const std::string& path, std::string& why) {
+  Abandon();
+  error_.clear();
+  if (path.empty() || BaseName(path).empty()) {
+    why = error_ = "no file name";
+    return false;
+  }
+  if (IsCharacterDevice(path)) {
+    device_ = true;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd_ >= 0 || Failed(why, errno);
+  }
+  device_ = false;
+  Target target;
+  if (!FindTarget(path, target, why)) {
+    error_ = why;
+    return false;
+  }
+  target_ = target.path;
+  exists_ = target.exists;
+  mode_ = target.mode;
+  folder_ = ParentDir(target_);
+  scratch_ = zmReplaceFileScratchName(target_);
+  ::unlink(scratch_.c_str());
+
+  if (FaultAt(zmReplaceStep::create)) return Failed(why, errno);
+  unnamed_ = !zmReplaceFileTestFaults.noUnnamedFiles;
+  if (unnamed_) {
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(mode_));
+    if (fd_ >= 0) return true;
+    // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+    if (errno != EOPNOTSUPP && errno != EISDIR) return Failed(why, errno);
+    unnamed_ = false;
+  }
+  fd_ = ::open(scratch_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode_));
+  return fd_ >= 0 || Failed(why, errno);
+}
+
+bool zmFileReplacer::Write(std::span<const uint8_t> bytes, std::string& why) {
+  if (fd_ < 0) return Failed(why, EBADF);
+  return WriteAll(fd_, bytes) || Failed(why, errno);
+}
+
+bool zmFileReplacer::Rewrite(uint64_t offset, std::span<const uint8_t> bytes, std::string& why) {
+  if (fd_ < 0) return Failed(why, EBADF);
+  if (device_) return true;
+  if (FaultAt(zmReplaceStep::write)) return Failed(why, errno);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failed(why, n == 0 ? ENOSPC : errno);
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool zmFileReplacer::Commit(std::string& why) {
+  if (fd_ < 0) return Failed(why, EBADF);
+  if (device_) {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || Failed(why, errno);
+  }
+  if (::fchmod(fd_, mode_t(mode_)) != 0) return Failed(why, errno);
+  if (FaultAt(zmReplaceStep::sync) || ::fsync(fd_) != 0) return Failed(why, errno);
+  if (unnamed_) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    auto link = [&](const std::string& name) {
+      return !FaultAt(zmReplaceStep::link) &&
+             ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    // A new file takes its name directly; an existing one is replaced by a
+    // rename from the scratch name.
+    if (!exists_ && link(target_)) {
+      ::close(fd_);
+      fd_ = -1;
+      SyncFolder(folder_);
+      return true;
+    }
+    bool named = (exists_ || errno == EEXIST) && link(scratch_);
+    if (!named && errno != ENOENT && errno != EPERM) return Failed(why, errno);
+    unnamed_ = false;  // from here the scratch file is what Abandon removes
+    if (!named) {
+      // Without /proc the unnamed file cannot be named: copy it to the scratch file.
+      const int copy = ::open(scratch_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode_));
+      if (copy < 0) return Failed(why, errno);
+      const bool ok = CopyInto(fd_, copy) && ::fsync(copy) == 0;
+      const int error = errno;
+      ::close(copy);
+      if (!ok) return Failed(why, error);
+    }
+  }
+  if (FaultAt(zmReplaceStep::rename) || ::rename(scratch_.c_str(), target_.c_str()) != 0) return Failed(why, errno);
+  ::close(fd_);
+  fd_ = -1;
+  SyncFolder(folder_);
+  return true;
+}

@@ -27,6 +27,42 @@ bool zmIsReadOnlyFile(const std::string& path);
 // and `why` says why in a few words ("Permission denied").
 bool zmReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why);
 
+// For an output that only needs writing (a picture, a recording, a dump): a
+// character device such as /dev/null or a terminal is written straight, with
+// no replacing; anything else goes through zmReplaceFile.
+bool zmWriteOutput(const std::string& path, std::span<const uint8_t> bytes, std::string& why);
+
+// A file written piece by piece as it is produced (a long recording) that
+// takes the target's place only at Commit, by the same routes and rules as
+// zmReplaceFile: until then, and after any failure or when the object goes
+// without a Commit, the target is as it was. A character device is written
+// straight (Rewrite is then skipped: a device cannot go back). Every call
+// after a failure fails again with the first reason.
+class zmFileReplacer {
+ public:
+  zmFileReplacer() = default;
+  zmFileReplacer(const zmFileReplacer&) = delete;
+  zmFileReplacer& operator=(const zmFileReplacer&) = delete;
+  ~zmFileReplacer();
+
+  bool Open(const std::string& path, std::string& why);
+  bool Write(std::span<const uint8_t> bytes, std::string& why);
+  // Overwrites bytes already written, from `offset` (a header fixed up last).
+  bool Rewrite(uint64_t offset, std::span<const uint8_t> bytes, std::string& why);
+  bool Commit(std::string& why);
+
+ private:
+  bool Failed(std::string& why, int error);
+  void Abandon();
+
+  int fd_ = -1;
+  bool device_ = false;
+  bool unnamed_ = false;  // an unnamed file (O_TMPFILE) rather than the scratch file
+  bool exists_ = false;   // the target exists and is replaced by a rename
+  unsigned mode_ = 0;
+  std::string target_, folder_, scratch_, error_;
+};
+
 // The hidden name the rename fallback uses for `target`, in its folder.
 std::string zmReplaceFileScratchName(const std::string& target);
 

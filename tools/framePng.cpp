@@ -64,7 +64,7 @@ bool vornSaveFramePng(const std::string& path, const uint8_t* frame, int width, 
     return false;
   }
   std::string why;
-  if (!zmReplaceFile(path, bytes, why)) {
+  if (!zmWriteOutput(path, bytes, why)) {
     if (error) *error = "cannot write " + path + ": " + why;
     return false;
   }

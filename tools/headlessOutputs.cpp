@@ -46,9 +46,8 @@ std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int rate) {
 
 }  // namespace
 
-bool HeadlessWriteFile(const std::string& path, const void* data, size_t size) {
-  std::string why;
-  return zmReplaceFile(path, std::span<const uint8_t>(static_cast<const uint8_t*>(data), size), why);
+bool HeadlessWriteFile(const std::string& path, const void* data, size_t size, std::string& why) {
+  return zmWriteOutput(path, std::span<const uint8_t>(static_cast<const uint8_t*>(data), size), why);
 }
 
 std::string HeadlessNumberedPath(const std::string& path, uint32_t frame) {
@@ -135,29 +134,29 @@ bool HeadlessOutputs::Finish() {
     bbcSound::StopRecording();
     std::vector<uint8_t> vgm;
     bbcVgm::BuildFile(vgm, bbcVgmSpan{startTick_, bbcChipTick()});
-    if (!HeadlessWriteFile(options_.vgm, vgm.data(), vgm.size())) {
-      Complain("cannot write VGM file '" + options_.vgm + "'");
+    if (std::string why; !HeadlessWriteFile(options_.vgm, vgm.data(), vgm.size(), why)) {
+      Complain("cannot write VGM file '" + options_.vgm + "': " + why);
       ok = false;
     }
   }
   if (!options_.wav.empty()) {
     const std::vector<uint8_t> wav = WavFile(samples_, options_.wavRate);
-    if (!HeadlessWriteFile(options_.wav, wav.data(), wav.size())) {
-      Complain("cannot write WAV file '" + options_.wav + "'");
+    if (std::string why; !HeadlessWriteFile(options_.wav, wav.data(), wav.size(), why)) {
+      Complain("cannot write WAV file '" + options_.wav + "': " + why);
       ok = false;
     }
   }
   if (!options_.textDump.empty()) {
     const std::string text = HeadlessScreenText();
-    if (!HeadlessWriteFile(options_.textDump, text.data(), text.size())) {
-      Complain("cannot write text dump '" + options_.textDump + "'");
+    if (std::string why; !HeadlessWriteFile(options_.textDump, text.data(), text.size(), why)) {
+      Complain("cannot write text dump '" + options_.textDump + "': " + why);
       ok = false;
     }
   }
   if (!options_.dumpRam.empty()) {
     const std::vector<uint8_t> ram = HeadlessRam(options_.Plus());
-    if (!HeadlessWriteFile(options_.dumpRam, ram.data(), ram.size())) {
-      Complain("cannot write RAM dump '" + options_.dumpRam + "'");
+    if (std::string why; !HeadlessWriteFile(options_.dumpRam, ram.data(), ram.size(), why)) {
+      Complain("cannot write RAM dump '" + options_.dumpRam + "': " + why);
       ok = false;
     }
   }

@@ -11,8 +11,9 @@
 
 #include "tools/headlessOptions.h"
 
-// Writes a whole file; false when it cannot be written.
-bool HeadlessWriteFile(const std::string& path, const void* data, size_t size);
+// Writes a whole file (a character device straight); false with the
+// system's reason in `why` when it cannot be written.
+bool HeadlessWriteFile(const std::string& path, const void* data, size_t size, std::string& why);
 // "shot.png" with frame 50 gives "shot-000050.png".
 std::string HeadlessNumberedPath(const std::string& path, uint32_t frame);
 

@@ -157,14 +157,14 @@ bool HeadlessRunner::Start(const HeadlessCommand& cmd) {
       return true;
     case HeadlessOp::kDumpRam: {
       const std::vector<uint8_t> ram = HeadlessRam(options_.Plus());
-      if (!HeadlessWriteFile(cmd.text, ram.data(), ram.size()))
-        Fail(cmd, "cannot write RAM dump '" + cmd.text + "'", "output-failed");
+      if (std::string why; !HeadlessWriteFile(cmd.text, ram.data(), ram.size(), why))
+        Fail(cmd, "cannot write RAM dump '" + cmd.text + "': " + why, "output-failed");
       return true;
     }
     case HeadlessOp::kTextDump: {
       const std::string text = HeadlessScreenText();
-      if (!HeadlessWriteFile(cmd.text, text.data(), text.size()))
-        Fail(cmd, "cannot write text dump '" + cmd.text + "'", "output-failed");
+      if (std::string why; !HeadlessWriteFile(cmd.text, text.data(), text.size(), why))
+        Fail(cmd, "cannot write text dump '" + cmd.text + "': " + why, "output-failed");
       return true;
     }
     case HeadlessOp::kExit:

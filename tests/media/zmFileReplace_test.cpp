@@ -211,4 +211,104 @@ TEST_P(FileReplaceTest, AKillAtAnyStepLeavesTheOldFileAndAtMostOneScratchFileTha
   }
 }
 
+// A streamed file: the pieces and a header rewritten last.
+bool Stream(const fs::path& p, std::string& why) {
+  zmFileReplacer file;
+  return file.Open(p.string(), why) && file.Write(std::vector<uint8_t>{0, 0, 3, 4}, why) &&
+         file.Write(std::vector<uint8_t>(5000, 5), why) && file.Rewrite(0, std::vector<uint8_t>{1, 2}, why) &&
+         file.Commit(why);
+}
+
+std::vector<uint8_t> Streamed() {
+  std::vector<uint8_t> bytes(5004, 5);
+  for (uint8_t i = 0; i < 4; ++i) bytes[i] = uint8_t(i + 1);
+  return bytes;
+}
+
+TEST_P(FileReplaceTest, AStreamedFileTakesThePlaceOfTheOldOneOnlyWhenCommitted) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "replacing" : "creating");
+    const fs::path p = dir_ / "sound.wav";
+    fs::remove(p);
+    if (existing) {
+      Put(p, {9, 9});
+      ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+    }
+    std::string why;
+    {
+      zmFileReplacer file;
+      ASSERT_TRUE(file.Open(p.string(), why)) << why;
+      ASSERT_TRUE(file.Write(std::vector<uint8_t>(100, 1), why)) << why;
+      // Until the commit the target is as it was.
+      const std::vector<uint8_t> before = existing ? std::vector<uint8_t>{9, 9} : std::vector<uint8_t>{};
+      EXPECT_EQ(vornTest::ReadFile(p).value_or(std::vector<uint8_t>{}), before);
+    }
+    // Dropped without a commit: still as it was, and nothing else.
+    const std::set<std::string> left = existing ? std::set<std::string>{"sound.wav"} : std::set<std::string>{};
+    EXPECT_EQ(Entries(), left);
+    ASSERT_TRUE(Stream(p, why)) << why;
+    EXPECT_EQ(*vornTest::ReadFile(p), Streamed());
+    EXPECT_EQ(Entries(), std::set<std::string>{"sound.wav"});
+    if (existing) {
+      EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms(0640));
+    }
+  }
+}
+
+TEST_P(FileReplaceTest, AStreamedFileFailingAtAnyStepLeavesTheOldFileAndNothingElse) {
+  for (const bool existing : {true, false}) {
+    for (const zmReplaceStep step : kSteps) {
+      SCOPED_TRACE(testing::Message() << "step " << int(step) << (existing ? " replacing" : " creating"));
+      const fs::path p = dir_ / "sound.wav";
+      fs::remove(p);
+      if (existing) Put(p, {1, 2, 3});
+      zmReplaceFileTestFaults.failAt = step;
+      std::string why;
+      const bool ok = Stream(p, why);
+      zmReplaceFileTestFaults.failAt = zmReplaceStep::none;
+      const bool stepTaken = GetParam() ? step != zmReplaceStep::link : (existing || step != zmReplaceStep::rename);
+      if (!stepTaken) {
+        EXPECT_TRUE(ok) << why;
+        EXPECT_EQ(*vornTest::ReadFile(p), Streamed());
+        continue;
+      }
+      EXPECT_FALSE(ok);
+      EXPECT_FALSE(why.empty());
+      if (existing) {
+        EXPECT_EQ(*vornTest::ReadFile(p), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(Entries(), std::set<std::string>{"sound.wav"});
+      } else {
+        EXPECT_TRUE(Entries().empty());
+      }
+    }
+  }
+}
+
+TEST_P(FileReplaceTest, AStreamedFileIntoAMissingFolderSaysWhy) {
+  zmFileReplacer file;
+  std::string why;
+  EXPECT_FALSE(file.Open((dir_ / "missing" / "s.wav").string(), why));
+  EXPECT_EQ(why, "No such file or directory");
+  // Later calls fail with the same reason instead of writing anywhere.
+  EXPECT_FALSE(file.Write(std::vector<uint8_t>{1}, why));
+  EXPECT_FALSE(file.Commit(why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+TEST_P(FileReplaceTest, ACharacterDeviceIsWrittenStraightByOutputsOnly) {
+  std::string why;
+  EXPECT_TRUE(zmWriteOutput("/dev/null", std::vector<uint8_t>(100, 1), why)) << why;
+  EXPECT_TRUE(Stream("/dev/null", why)) << why;
+  // What must replace a file whole (a disc image, a snapshot) still refuses a device.
+  EXPECT_FALSE(zmReplaceFile("/dev/null", std::vector<uint8_t>{1}, why));
+  EXPECT_EQ(why, "not a regular file");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  // A regular file given to zmWriteOutput is replaced as zmReplaceFile does.
+  const fs::path p = dir_ / "ram.bin";
+  Put(p, {1});
+  ASSERT_TRUE(zmWriteOutput(p.string(), std::vector<uint8_t>{2, 3}, why)) << why;
+  EXPECT_EQ(*vornTest::ReadFile(p), (std::vector<uint8_t>{2, 3}));
+  EXPECT_EQ(Entries(), std::set<std::string>{"ram.bin"});
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // same as that frame saved along the way), the VGM record lasts as long as
 // the run, and the WAV file has the run's length and the tone's pitch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -120,6 +121,57 @@ TEST_F(HeadlessTest, TheWavFileHasTheRunsLengthAndTheTonesPitch) {
   ASSERT_LT(to, samples.size());
   for (size_t i = from; i < to; ++i) crossings += samples[i - 1] < 0 && samples[i] >= 0;
   EXPECT_NEAR(double(crossings), chipHz, 2.0);
+}
+
+// Every output the runner writes at the end: the option and what its
+// failure message names.
+struct Output {
+  const char* option;
+  const char* says;
+};
+constexpr Output kOutputs[] = {{"--png", "cannot write"},
+                               {"--vgm", "cannot write VGM file"},
+                               {"--wav", "cannot write WAV file"},
+                               {"--dump-ram", "cannot write RAM dump"},
+                               {"--text-dump", "cannot write text dump"}};
+
+TEST_F(HeadlessTest, EveryOutputCanGoToACharacterDevice) {
+  for (const Output& o : kOutputs) {
+    const auto r = Run(std::string("--frames 10 ") + o.option + " /dev/null");
+    EXPECT_EQ(r.status, 0) << o.option << "\n" << r.output;
+    EXPECT_EQ(r.output.find("cannot"), std::string::npos) << o.option << "\n" << r.output;
+  }
+  // /dev/null is still there, as a device.
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Each output into `folder` fails the run, names the output and gives the
+// system's reason, and leaves no file.
+class OutputFailureTest : public HeadlessTest {
+ protected:
+  void ExpectEveryOutputFails(const std::string& folder, const std::string& reason) {
+    for (const Output& o : kOutputs) {
+      const std::string file = folder + "/out";
+      const auto r = Run(std::string("--frames 10 ") + o.option + " " + ShellQuote(file));
+      EXPECT_EQ(r.status, 1) << o.option << "\n" << r.output;
+      EXPECT_NE(r.output.find(std::string(o.says) + " "), std::string::npos) << o.option << "\n" << r.output;
+      EXPECT_NE(r.output.find(": " + reason), std::string::npos) << o.option << "\n" << r.output;
+      EXPECT_FALSE(fs::exists(file)) << o.option;
+    }
+  }
+};
+
+TEST_F(OutputFailureTest, AnOutputIntoAMissingFolderSaysWhy) {
+  ExpectEveryOutputFails(Path("no-such-folder"), "No such file or directory");
+}
+
+TEST_F(OutputFailureTest, AnOutputIntoAnUnwritableFolderSaysWhy) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which write permissions do not restrict";
+  fs::create_directories(Path("locked"));
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  ExpectEveryOutputFails(Path("locked"), "Permission denied");
+  fs::permissions(Path("locked"), fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(Path("locked")));
 }
 
 }  // namespace
