@@ -14,7 +14,7 @@ seconds=${1:-60}
 shift || true
 jobs=${VORN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzzDiscImage fuzzMachine fuzzSnapshot fuzzTape fuzzIniFile fuzzCommandLine fuzzKeymap)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzzDiscImage fuzzMachine fuzzSnapshot fuzzTape fuzzIniFile fuzzCommandLine fuzzKeymap fuzzKeyScript)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" --target vorn_fuzzers

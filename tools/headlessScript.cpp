@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "machine/bbcKeyboard.h"
@@ -104,6 +105,13 @@ bool ParseKeys(const std::string& written, std::vector<uint8_t>& keys) {
   return false;
 }
 
+// The blank characters (std::isspace's in the C locale, whatever the
+// locale): the splitter trims and the tokenizer separates with the same set,
+// so a statement of form feeds or vertical tabs is empty, not a command.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
+bool IsBlank(char c) { return c != 0 && std::strchr(kBlanks, c) != nullptr; }
+
 struct Token {
   std::string text;
   bool quoted = false;
@@ -121,9 +129,9 @@ std::vector<Statement> SplitStatements(std::string_view source) {
   int line = 1, startLine = 1;
   bool quoted = false, comment = false;
   auto finish = [&] {
-    const size_t first = current.find_first_not_of(" \t\r");
+    const size_t first = current.find_first_not_of(kBlanks);
     if (first != std::string::npos)
-      out.push_back({startLine, current.substr(first, current.find_last_not_of(" \t\r") - first + 1)});
+      out.push_back({startLine, current.substr(first, current.find_last_not_of(kBlanks) - first + 1)});
     current.clear();
   };
   for (size_t i = 0; i < source.size(); ++i) {
@@ -160,7 +168,7 @@ std::vector<Statement> SplitStatements(std::string_view source) {
 // Words and quoted strings; false for a quote left open.
 bool Tokenize(const std::string& s, std::vector<Token>& tokens, std::string& error) {
   for (size_t i = 0; i < s.size();) {
-    if (std::isspace(static_cast<unsigned char>(s[i]))) {
+    if (IsBlank(s[i])) {
       ++i;
       continue;
     }
@@ -183,7 +191,7 @@ bool Tokenize(const std::string& s, std::vector<Token>& tokens, std::string& err
       i = j + 1;
     } else {
       size_t j = i;
-      while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+      while (j < s.size() && !IsBlank(s[j])) ++j;
       t.text = s.substr(i, j - i);
       i = j;
     }
@@ -281,7 +289,7 @@ bool ParseStatement(const Statement& st, HeadlessCommand& cmd, std::string& erro
     if (args == 1 && tokens[1].quoted) {
       cmd.text = tokens[1].text;
     } else {
-      const size_t start = st.text.find_first_not_of(" \t", 4);
+      const size_t start = st.text.find_first_not_of(kBlanks, 4);
       if (start == std::string::npos) {
         error = "usage: type \"TEXT\"";
         return false;

@@ -17,6 +17,7 @@
 // with its name, the line number and what is wrong.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ struct HeadlessCommand {
   HeadlessDuration duration; // press (held), wait, wait-text and wait-pc (timeout)
   uint16_t address = 0;      // wait-pc
 };
+
+// The largest script file taken: far beyond a hand-written script, while
+// its parsed commands (some thirty times the file's size) stay small.
+inline constexpr size_t kMaxHeadlessScriptBytes = 1u << 20;
+inline constexpr const char* kHeadlessScriptTooLarge = "is larger than 1 MB, the limit for a key script";
 
 // Appends the commands of one script (`name` is the file, or "--keys").
 // False with "NAME:LINE: reason" in `error` for a bad script.

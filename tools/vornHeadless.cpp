@@ -59,7 +59,7 @@ std::vector<uint8_t> ReadRomFile(const std::string& path) {
 }
 
 std::string ReadScriptFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(path, "script");
+  const std::vector<uint8_t> bytes = ReadWholeFile(path, "script", kMaxHeadlessScriptBytes, kHeadlessScriptTooLarge);
   return std::string(bytes.begin(), bytes.end());
 }
 

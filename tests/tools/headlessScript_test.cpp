@@ -32,6 +32,20 @@ TEST(HeadlessScriptParse, SplitsStatementsKeepsQuotedSeparatorsAndNumbersLines) 
   EXPECT_EQ(c[2].where, "s:4");
 }
 
+// Every blank character is blank: a line of form feeds or vertical tabs is
+// an empty line, and they separate words as spaces do.
+TEST(HeadlessScriptParse, LinesOfAnyBlankCharactersAreEmpty) {
+  for (const char* blank : {"\f", "\v", " \f\v\t\r ", "\f;\v", "# \f\n\v"}) {
+    const auto c = Parse(std::string("wait 1 s\n") + blank + "\n\fwait\v2\fs\f\n");
+    ASSERT_EQ(c.size(), 2u) << testing::PrintToString(blank);
+    EXPECT_EQ(c[1].duration.Cycles(), 4000000) << testing::PrintToString(blank);
+    EXPECT_EQ(c[1].statement, "wait\v2\fs") << testing::PrintToString(blank);
+  }
+  const auto typed = Parse("type\f\vPRINT\\n");
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0].text, "PRINT\n");
+}
+
 TEST(HeadlessScriptParse, KeysAndCombinations) {
   struct Case {
     const char* key;

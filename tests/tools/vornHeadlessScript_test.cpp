@@ -3,6 +3,7 @@
 // 7 and the bitmap modes) and on the PC, checks that fail the run naming
 // the line, and scripts refused naming the line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,33 @@ TEST(HeadlessScriptRefused, ABadScriptIsRefusedWithStatusTwoAndItsLine) {
     EXPECT_NE(r.output.find(c.where), std::string::npos) << c.script << r.output;
     EXPECT_EQ(r.output.find("cycles:"), std::string::npos) << "nothing runs for a bad script";
   }
+}
+
+// A script file may be up to 1 MB (the parsed commands take some thirty
+// times the file's size); a larger one is refused before it is read.
+TEST(HeadlessScriptRefused, AScriptFileLargerThanOneMegabyteIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-headless-bigscript-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string script = (dir / "s.txt").string();
+  const std::string line = "wait 1 frames  # a comment to fill the line\n";
+  for (const size_t size : {size_t(1) << 20, (size_t(1) << 20) + 1}) {
+    std::string text;
+    while (text.size() + line.size() <= size) text += line;
+    text += std::string(size - text.size(), '#');
+    std::ofstream(script, std::ios::binary) << text;
+    const auto r = vornTest::RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 2 --script " +
+                                     ShellQuote(script));
+    if (size == size_t(1) << 20) {
+      EXPECT_EQ(r.status, 1) << r.output;  // it runs, and the run's length comes first
+      EXPECT_NE(r.output.find("exit reason: run-limit"), std::string::npos) << r.output;
+    } else {
+      EXPECT_EQ(r.status, 2) << r.output;
+      EXPECT_NE(r.output.find("vorn-headless: script '" + script + "' is larger than 1 MB, the limit for a key script"),
+                std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find("cycles:"), std::string::npos) << "nothing runs for a script too large";
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(HeadlessScriptTest, AFunctionKeyTypesItsDefinition) {
