@@ -2,7 +2,6 @@
 #include "dialogs/zmQuickstartScan.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -88,7 +87,6 @@ void zmScanGameDirectory(const wxFileName& dir, std::vector<zmGameEntry>& games,
   zmGetMatchingFileNames(dir, "*.*", files);
   std::vector<zmGameEntry> candidates;
   for (const wxFileName& file : files) {
-    std::printf("%s\n", static_cast<const char*>(file.GetFullPath().utf8_str()));
     if (zmIsDiscImageExtension(file.GetExt().Lower())) candidates.push_back(zmMakeGameEntry(file));
   }
   zmPairDoubleSided(candidates);

@@ -39,7 +39,7 @@ wxBEGIN_EVENT_TABLE(zmMainFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 zmMainFrame::zmMainFrame(const wxArrayString& arguments)
-    : wxFrame(nullptr, wxID_ANY, "BBC Emulator", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
+    : wxFrame(nullptr, wxID_ANY, "Vorn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
   BindCommands();
   startupOk_ = StartUp(arguments);
 }

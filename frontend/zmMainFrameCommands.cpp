@@ -99,7 +99,7 @@ void zmMainFrame::OnSettingsCommand(wxCommandEvent& event) {
 void zmMainFrame::OnAbout(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
   ModalBackground();
-  wxMessageDialog about(this, zmAboutText(), "Author", wxOK | wxICON_INFORMATION | wxCENTRE);
+  wxMessageDialog about(this, zmAboutText(), "About Vorn", wxOK | wxICON_INFORMATION | wxCENTRE);
   about.ShowModal();
 }
 

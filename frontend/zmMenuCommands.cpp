@@ -32,13 +32,14 @@ bool zmApplySettingsCommand(int id, zmConfig& config) {
   return false;
 }
 
-wxString zmVersionString() { return __DATE__; }
+// The project's version, from CMake's project() command.
+wxString zmVersionString() { return VORN_VERSION; }
 
 wxString zmAboutText() {
-  wxString text = wxString::Format("This is version %s\n", zmVersionString());
+  wxString text = wxString::Format("Vorn version %s\n", zmVersionString());
   text += "\n";
-  text += "Vorn, an emulator of the BBC Micro Model B and B+, by the Vorn developers.\n";
+  text += "An emulator of the BBC Micro Model B and B+, by the Vorn developers.\n";
   text += "\n";
-  text += wxString::Format("Compiled at %s on %s\n", __TIME__, __DATE__);
+  text += wxString::Format("Built at %s on %s\n", __TIME__, __DATE__);
   return text;
 }

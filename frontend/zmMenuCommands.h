@@ -14,9 +14,9 @@ struct zmConfig;
 // starts or stops host sound.
 bool zmApplySettingsCommand(int id, zmConfig& config);
 
-// The program's version: the build date, as the compiler writes it.
+// The program's version (the project's version in CMakeLists.txt).
 wxString zmVersionString();
-// The About box's text, with the build date and time.
+// The About box's text: the version, then the build date and time.
 wxString zmAboutText();
 
 inline const char* const zmHardResetQuestion = "This will totally reset the computer\n\nAre you sure?";

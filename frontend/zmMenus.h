@@ -1,10 +1,10 @@
-// The main frame's menus: File, Options, Special and Help in the menu bar,
-// and the same four menus in the popup menu that the right mouse button
+// The main frame's menus: File, Edit, Options, Special and Help in the menu
+// bar, and the same five menus in the popup menu that the right mouse button
 // opens (the only way to reach them in full screen, where the menu bar is
 // hidden).
 //
 // A menu can hang in one place only, so the popup menu holds a second copy
-// of the four menus; every check mark, enable state, label and keymap item
+// of the five menus; every check mark, enable state, label and keymap item
 // is set on both copies alike, so the two always show the same thing.
 #pragma once
 

@@ -87,7 +87,11 @@ TEST(QuickstartScan, NestedFoldersAreSearchedAfterTheFoldersOwnGames) {
   Touch(scratch.Path() / "arcade" / "deeper" / "deepest" / "Deep_b.ssd");
   Touch(scratch.Path() / "arcade" / "deeper" / "deepest" / "Deep_a.ssd");
   Touch(scratch.Path() / "arcade" / "Zap.dsd");
-  EXPECT_EQ(Describe(zmScanGameDirectories({DirOf(scratch.Path())})),
+  // The scan is silent: nothing of it goes to standard output.
+  ::testing::internal::CaptureStdout();
+  const std::vector<zmGameEntry> games = zmScanGameDirectories({DirOf(scratch.Path())});
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(Describe(games),
             (std::vector<Listed>{{"top", "top.ssd", ""}, {"Zap", "Zap.dsd", ""}, {"Deep_a (DS)", "Deep_a.ssd", "Deep_b.ssd"}}));
 }
 

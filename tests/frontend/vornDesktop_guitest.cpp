@@ -101,7 +101,7 @@ class VornDesktopTest : public ::testing::TestWithParam<bool> {
   std::optional<Window> StartVorn(const std::string& ini) {
     vornGui::WriteText(dir_ / "vorn.ini", ini);
     vorn_ = std::make_unique<vornGui::VornProcess>(dir_, std::vector<std::string>{});
-    std::optional<Window> frame = FindWindow("BBC Emulator", 30);
+    std::optional<Window> frame = FindWindow(vornGui::kMainTitle, 30);
     vornGui::Pause(1500);
     return frame;
   }

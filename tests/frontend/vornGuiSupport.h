@@ -28,6 +28,9 @@ namespace vornGui {
 
 using Clock = std::chrono::steady_clock;
 
+// The main window's title.
+inline const std::string kMainTitle = "Vorn";
+
 inline std::filesystem::path VornBinary() { return std::filesystem::path(VORN_BINARY_DIR) / "vorn"; }
 
 inline std::string ReadText(const std::filesystem::path& path) {

@@ -156,7 +156,7 @@ TEST_F(VornSmokeTest, TypedLineAndBasicsAnswerAppearAndClosingStoresThePlacement
   vornGui::WriteText(dir_ / "vorn.ini", vornGui::BasicIni(roms));
   vornGui::VornProcess vorn(dir_, {});
 
-  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), "BBC Emulator", 30);
+  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), vornGui::kMainTitle, 30);
   ASSERT_TRUE(frame) << "no main window appeared; output:\n" << vorn.Output();
   EXPECT_EQ(session_.TopLevels(vorn.pid()).size(), 1u) << "a message box came up; output:\n" << vorn.Output();
 
@@ -237,7 +237,7 @@ TEST_F(VornSmokeTest, SoundCommandIsHeardAtItsPitchThroughTheSoundDevice) {
   const std::filesystem::path capture = dir_ / "audio.raw";
   vornGui::VornProcess vorn(dir_, {}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture.string()}});
 
-  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), "BBC Emulator", 30);
+  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), vornGui::kMainTitle, 30);
   ASSERT_TRUE(frame) << "no main window appeared; output:\n" << vorn.Output();
   ASSERT_TRUE(WaitForBootScreen(*frame)) << "the BASIC prompt never appeared; output:\n" << vorn.Output();
   ASSERT_TRUE(vornGui::TypeKeys(*frame, vornGui::KeyNames("SOUND1,-15,53,40\n")));

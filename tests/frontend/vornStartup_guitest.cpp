@@ -42,7 +42,7 @@ TEST_P(VornRunsAnywayTest, ShowsTheMessagesRunsAndWritesTheIniFileAtClose) {
   if (c.ini) vornGui::WriteText(dir_ / "vorn.ini", c.ini);
   vornGui::VornProcess vorn(dir_, {});
 
-  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), "BBC Emulator", 30);
+  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), vornGui::kMainTitle, 30);
   ASSERT_TRUE(frame) << vorn.Output();
   ASSERT_TRUE(vornGui::WaitForMessageBox(session_, vorn.pid(), *frame, 30)) << "no message box; " << vorn.Output();
   const std::string output = vorn.Output();
@@ -100,7 +100,7 @@ TEST_P(VornEndsTest, ShowsTheErrorAndEndsWithoutShowingTheFrame) {
 
   ASSERT_TRUE(vornGui::WaitForMessageBox(session_, vorn.pid(), 0, 30)) << "no message box; " << vorn.Output();
   EXPECT_NE(vorn.Output().find(c.message), std::string::npos) << vorn.Output();
-  for (Window window : session_.TopLevels(vorn.pid())) EXPECT_NE(session_.Title(window), "BBC Emulator");
+  for (Window window : session_.TopLevels(vorn.pid())) EXPECT_NE(session_.Title(window), vornGui::kMainTitle);
 
   vornGui::DismissMessageBoxes(session_, vorn.pid());
   const std::optional<int> status = vorn.WaitForExit(30);
@@ -196,7 +196,7 @@ TEST_P(VornIniFilesTest, ReadsAndWritesTheFilesTheCommandLineNames) {
     EXPECT_NE(*status, 0);
     EXPECT_EQ(vorn.Output().find("vorn: "), std::string::npos) << vorn.Output();
   } else {
-    const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), "BBC Emulator", 30);
+    const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), vornGui::kMainTitle, 30);
     ASSERT_TRUE(frame) << vorn.Output();
     vornGui::Pause(500);
     EXPECT_EQ(session_.TopLevels(vorn.pid()).size(), 1u) << "a message box came up; " << vorn.Output();

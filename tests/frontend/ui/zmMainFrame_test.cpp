@@ -492,8 +492,9 @@ TEST_F(MainFrame, HardResetAsksFirst) {
   EXPECT_EQ(dialogs->asked[0].caption, "Hard reset");
 }
 
-TEST_F(MainFrame, TheAboutBoxNamesTheVersion) {
+TEST_F(MainFrame, TheTitleIsVornAndTheAboutBoxNamesTheVersion) {
   Start(Ini());
+  EXPECT_EQ(frame->GetTitle(), "Vorn");
   wxString message, caption;
   vornUiTest::DialogAnswerer hook([&](wxDialog* dialog) {
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
@@ -503,8 +504,8 @@ TEST_F(MainFrame, TheAboutBoxNamesTheVersion) {
     return wxID_OK;
   });
   Command(zmID_ABOUT);
-  EXPECT_EQ(caption, "Author");
-  EXPECT_TRUE(message.StartsWith("This is version " + zmVersionString() + "\n")) << message;
+  EXPECT_EQ(caption, "About Vorn");
+  EXPECT_TRUE(message.StartsWith("Vorn version " VORN_VERSION "\n")) << message;
 }
 
 // The configuration dialogs hold the emulation while they are open; the

@@ -61,15 +61,15 @@ TEST(SettingsCommands, OtherCommandsAreNotSettings) {
   }
 }
 
-TEST(AboutText, NamesTheVersionAndTheBuildTime) {
+TEST(AboutText, NamesTheProjectsVersionAndTheBuildTime) {
+  EXPECT_EQ(zmVersionString(), VORN_VERSION);
   const wxString text = zmAboutText();
   const wxString date = "[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}";
-  wxRegEx pattern("^This is version (" + date + ")\n\n[^\n]+\n\nCompiled at [0-9]{2}:[0-9]{2}:[0-9]{2} on (" + date +
-                  ")\n$");
+  wxRegEx pattern("^Vorn version ([0-9]+\\.[0-9]+\\.[0-9]+)\n\n[^\n]+\n\nBuilt at [0-9]{2}:[0-9]{2}:[0-9]{2} on " + date +
+                  "\n$");
   ASSERT_TRUE(pattern.IsValid());
   ASSERT_TRUE(pattern.Matches(text)) << text;
-  EXPECT_EQ(pattern.GetMatch(text, 1), zmVersionString());
-  EXPECT_EQ(pattern.GetMatch(text, 2), zmVersionString());
+  EXPECT_EQ(pattern.GetMatch(text, 1), VORN_VERSION);
 }
 
 }  // namespace
