@@ -1,4 +1,5 @@
-// CSW tape images: pulse lengths into cells.
+// CSW tape images: pulse lengths into cells, read as they come (the Z-RLE
+// data as it inflates), so memory holds the cells and little else.
 #include <cstring>
 
 #include "media/zmInflate.h"
@@ -23,7 +24,7 @@ class PulseSorter {
  public:
   PulseSorter(zmTapeCells& out, uint32_t rate) : out_(out), rate_(rate) {}
 
-  bool Pulse(uint64_t samples) {
+  void Pulse(uint64_t samples) {
     const uint64_t micros = samples * 1000000 / rate_;
     if (micros < 312) {
       if (longs_) Flush();
@@ -39,12 +40,10 @@ class PulseSorter {
       }
     } else {
       Flush();
-      const uint64_t cells = micros * 1200 / 1000000;
-      if (out_.Size() + cells > kMaxTapeCells) return false;
-      out_.Tone(bbcToneSilence, size_t(cells));
+      out_.Tone(bbcToneSilence, size_t(micros * 1200 / 1000000));
     }
-    return out_.Size() <= kMaxTapeCells;
   }
+  bool Full() const { return out_.Full(); }
   void Flush() {
     if (shorts_ >= 2) out_.Tone(bbcToneHigh, 1);
     if (longs_) out_.Tone(bbcToneLow, 1);
@@ -55,6 +54,38 @@ class PulseSorter {
   zmTapeCells& out_;
   uint64_t rate_;
   int shorts_ = 0, longs_ = 0;
+};
+
+// RLE pulses: a byte of 1 to 255 samples, or a zero byte and four bytes of
+// samples. Fed piece by piece; a long pulse may straddle two pieces.
+class RleReader {
+ public:
+  explicit RleReader(PulseSorter& sorter) : sorter_(sorter) {}
+
+  void Feed(std::span<const uint8_t> piece) {
+    for (size_t i = 0; i < piece.size() && !sorter_.Full(); ++i) {
+      const uint8_t b = piece[i];
+      if (longBytes_ < 0) {
+        if (b != 0) {
+          sorter_.Pulse(b);
+        } else {
+          longBytes_ = 0;
+          samples_ = 0;
+        }
+        continue;
+      }
+      samples_ |= uint64_t(b) << (8 * longBytes_);
+      if (++longBytes_ == 4) {
+        sorter_.Pulse(samples_);
+        longBytes_ = -1;
+      }
+    }
+  }
+
+ private:
+  PulseSorter& sorter_;
+  int longBytes_ = -1;  // bytes of a long pulse read so far; -1 outside one
+  uint64_t samples_ = 0;
 };
 
 }  // namespace
@@ -92,36 +123,35 @@ bool zmDecodeCsw(std::span<const uint8_t> bytes, zmTapeImage& out, std::string& 
     error = "the CSW header is cut short";
     return false;
   }
-  std::span<const uint8_t> data = bytes.subspan(dataStart);
-  std::vector<uint8_t> inflated;
-  if (compression == 2 && major == 2) {
-    std::string why;
-    if (!zmInflate(data, kMaxTapeInflatedBytes, inflated, why)) {
-      error = "the Z-RLE data of the CSW file cannot be read: " + why;
-      return false;
-    }
-    data = inflated;
-  } else if (compression != 1) {
+  const std::span<const uint8_t> data = bytes.subspan(dataStart);
+  if (compression != 1 && !(compression == 2 && major == 2)) {
     error = "CSW compression type " + std::to_string(compression) + " is not known";
     return false;
   }
 
   std::vector<uint8_t> cells;
-  zmTapeCells tape(cells);
+  zmTapeCells tape(cells, kMaxTapeCells);
   PulseSorter sorter(tape, rate);
-  for (size_t i = 0; i < data.size();) {
-    uint64_t samples = data[i++];
-    if (samples == 0) {
-      if (data.size() - i < 4) break;  // a cut-short long pulse ends the tape
-      samples = Le(data, i, 4);
-      i += 4;
-    }
-    if (!sorter.Pulse(samples)) {
-      error = "the tape is longer than four hours";
+  RleReader pulses(sorter);
+  // A long pulse cut short at the end ends the tape there.
+  if (compression == 1) {
+    pulses.Feed(data);
+  } else {
+    std::string why;
+    const auto take = [&](std::span<const uint8_t> piece) {
+      pulses.Feed(piece);
+      return !tape.Full();
+    };
+    if (!zmInflateEach(data, kMaxCswInflatedBytes, take, why)) {
+      error = "the Z-RLE data of the CSW file cannot be read: " + why;
       return false;
     }
   }
   sorter.Flush();
+  if (tape.Full()) {
+    error = "the tape is longer than four hours";
+    return false;
+  }
   if (cells.empty()) {
     error = "the tape holds nothing to play";
     return false;

@@ -1,10 +1,21 @@
-// zlib's inflate and deflate, in whole buffers.
+// zlib's inflate and deflate, in whole buffers or a piece at a time.
 #include "media/zmInflate.h"
 
 #include <zlib.h>
 
 bool zmInflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& out, std::string& error) {
   out.clear();
+  return zmInflateEach(
+      in, limit,
+      [&out](std::span<const uint8_t> piece) {
+        out.insert(out.end(), piece.begin(), piece.end());
+        return true;
+      },
+      error);
+}
+
+bool zmInflateEach(std::span<const uint8_t> in, size_t limit,
+                   const std::function<bool(std::span<const uint8_t>)>& take, std::string& error) {
   z_stream stream{};
   // 15 + 32: a zlib or a gzip header, whichever the stream has.
   if (inflateInit2(&stream, 15 + 32) != Z_OK) {
@@ -14,6 +25,7 @@ bool zmInflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& 
   stream.next_in = const_cast<Bytef*>(in.data());
   stream.avail_in = uInt(in.size());
   uint8_t buffer[65536];
+  size_t total = 0;
   int result = Z_OK;
   while (result != Z_STREAM_END) {
     stream.next_out = buffer;
@@ -25,12 +37,13 @@ bool zmInflate(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>& 
       return false;
     }
     const size_t produced = sizeof buffer - stream.avail_out;
-    if (out.size() + produced > limit) {
+    total += produced;
+    if (total > limit) {
       inflateEnd(&stream);
       error = "it decompresses to more than " + std::to_string(limit / (1024 * 1024)) + " MB";
       return false;
     }
-    out.insert(out.end(), buffer, buffer + produced);
+    if (!take(std::span<const uint8_t>(buffer, produced))) break;
     if (result == Z_OK && produced == 0 && stream.avail_in == 0) {
       inflateEnd(&stream);
       error = "the compressed data is cut short";

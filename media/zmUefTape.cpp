@@ -28,6 +28,13 @@ std::string Hex4(uint32_t id) {
   return text;
 }
 
+// "1200 Hz", "-3 Hz", "nan Hz", "1e+30 Hz": a float as the file has it.
+std::string Hertz(float hz) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g Hz", double(hz));
+  return text;
+}
+
 bool IsInformationChunk(uint32_t id) { return id < 0x0100 || id == 0x0120 || id == 0x0130 || id == 0x0131; }
 
 // Security cycles: one bit per cycle, most significant bit first; a 1 is a
@@ -36,7 +43,7 @@ void SecurityCycles(std::span<const uint8_t> data, zmTapeCells& out) {
   if (data.size() < 5) return;
   const uint32_t count = Le(data, 0, 3);
   int highHalves = 0;
-  for (uint32_t i = 0; i < count && 5 + i / 8 < data.size(); ++i) {
+  for (uint32_t i = 0; i < count && 5 + i / 8 < data.size() && !out.Full(); ++i) {
     const bool one = (data[5 + i / 8] >> (7 - i % 8)) & 1;
     if (one) {
       if (++highHalves == 2) {
@@ -59,7 +66,7 @@ bool zmDecodeUef(std::span<const uint8_t> file, zmTapeImage& out, std::string& e
   std::span<const uint8_t> bytes = file;
   if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) {
     std::string why;
-    if (!zmInflate(file, kMaxTapeInflatedBytes, inflated, why)) {
+    if (!zmInflate(file, kMaxUefInflatedBytes, inflated, why)) {
       error = "the gzip-compressed UEF cannot be read: " + why;
       return false;
     }
@@ -71,7 +78,7 @@ bool zmDecodeUef(std::span<const uint8_t> file, zmTapeImage& out, std::string& e
   }
 
   std::vector<uint8_t> cells;
-  zmTapeCells tape(cells);
+  zmTapeCells tape(cells, kMaxTapeCells);
   std::map<uint32_t, int> skipped;
   size_t at = 12;
   while (at < bytes.size()) {
@@ -86,17 +93,18 @@ bool zmDecodeUef(std::span<const uint8_t> file, zmTapeImage& out, std::string& e
       return false;
     }
     const std::span<const uint8_t> data = bytes.subspan(at + 6, length);
+    const size_t chunkAt = at;
     at += 6 + length;
 
     switch (id) {
       case 0x0100:
-        for (uint8_t b : data) tape.Byte(b);
+        for (size_t i = 0; i < data.size() && !tape.Full(); ++i) tape.Byte(data[i]);
         break;
       case 0x0102: {
         if (data.empty()) break;
         size_t bits = data.size() * 8 >= data[0] ? data.size() * 8 - data[0] : 0;
         bits = std::min(bits, (data.size() - 1) * 8);
-        for (size_t i = 0; i < bits; ++i) tape.Bit((data[1 + i / 8] >> (i % 8)) & 1);
+        for (size_t i = 0; i < bits && !tape.Full(); ++i) tape.Bit((data[1 + i / 8] >> (i % 8)) & 1);
         break;
       }
       case 0x0104: {
@@ -104,7 +112,8 @@ bool zmDecodeUef(std::span<const uint8_t> file, zmTapeImage& out, std::string& e
         const int dataBits = std::clamp<int>(data[0], 1, 16);
         const char parity = char(data[1]);
         const int stopBits = std::abs(int(int8_t(data[2])));
-        for (size_t i = 3; i < data.size(); ++i) tape.Character(data[i], std::min(dataBits, 8), parity, stopBits);
+        for (size_t i = 3; i < data.size() && !tape.Full(); ++i)
+          tape.Character(data[i], std::min(dataBits, 8), parity, stopBits);
         break;
       }
       case 0x0110:
@@ -126,11 +135,18 @@ bool zmDecodeUef(std::span<const uint8_t> file, zmTapeImage& out, std::string& e
           if (seconds > 0 && seconds < 3600) tape.Tone(bbcToneSilence, size_t(std::lround(seconds * 1200)));
         }
         break;
-      case 0x0113:
-        if (data.size() >= 4 && std::fabs(LeFloat(data, 0) - 1200.0f) > 1.0f)
-          out.notes.push_back("the tape's base frequency is " + std::to_string(int(LeFloat(data, 0))) +
-                              " Hz; it is played at 1200 Hz");
+      case 0x0113: {
+        if (data.size() < 4) break;
+        const float hz = LeFloat(data, 0);
+        if (!(hz >= kMinUefBaseHz && hz <= kMaxUefBaseHz)) {  // NaN fails both
+          error = "chunk &0113 at byte " + std::to_string(chunkAt) + " gives a base frequency of " + Hertz(hz) +
+                  ", which no tape has (1 Hz to 100 kHz)";
+          return false;
+        }
+        if (std::fabs(hz - 1200.0f) > 1.0f)
+          out.notes.push_back("the tape's base frequency is " + Hertz(hz) + "; it is played at 1200 Hz");
         break;
+      }
       case 0x0114:
         SecurityCycles(data, tape);
         break;
@@ -143,8 +159,9 @@ bool zmDecodeUef(std::span<const uint8_t> file, zmTapeImage& out, std::string& e
         if (!IsInformationChunk(id)) ++skipped[id];
         break;
     }
-    if (tape.Size() > kMaxTapeCells) {
-      error = "the tape is longer than four hours";
+    if (tape.Full()) {
+      error = "the tape is longer than four hours (the limit is passed in chunk " + Hex4(id) + " at byte " +
+              std::to_string(chunkAt) + ")";
       return false;
     }
   }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "media/zmInflate.h"
 #include "tapeBuilder.h"
@@ -114,6 +117,121 @@ TEST(TapeFormats, WrittenUefReadsBackToTheSameCells) {
   ASSERT_GE(file.size(), 2u);
   EXPECT_EQ(file[0], 0x1F) << "gzip-compressed";
   EXPECT_EQ(Decode(file), cells);
+}
+
+std::string Refusal(const std::vector<uint8_t>& bytes) {
+  zmTapeImage image;
+  std::string error;
+  EXPECT_FALSE(zmDecodeTapeImage(bytes, image, error));
+  EXPECT_TRUE(image.cells.empty());
+  return error;
+}
+
+std::vector<uint8_t> FloatBytes(float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+}
+
+// Characters at 1 baud with 128 stop bits: 164,400 cells each.
+std::vector<uint8_t> SlowCharacters(size_t count) {
+  UefBuilder uef;
+  uef.Chunk(0x0117, {1, 0});
+  std::vector<uint8_t> data = {8, 'N', 128};
+  data.insert(data.end(), count, 0x55);
+  uef.Chunk(0x0104, data);
+  return uef.Bytes();
+}
+
+std::vector<uint8_t> OneDataChunk(size_t bytes) {
+  UefBuilder uef;
+  uef.Chunk(0x0100, std::vector<uint8_t>(bytes, 0));
+  return uef.Bytes();
+}
+
+// A small file may ask for far more tape than it holds; it is refused as it
+// decodes, with the reason, before the cells or the inflated bytes pile up.
+TEST(TapeLimits, TapesThatAskForTooMuchAreRefusedWithTheReason) {
+  const std::vector<uint8_t> gzip60 = zmGzip(OneDataChunk(60u << 20));
+  EXPECT_LT(gzip60.size(), 100u * 1024) << "a small file";
+  // 3.9 hours of silence, then more short pulses than the Z-RLE limit holds.
+  std::vector<uint8_t> pulses = {0};
+  for (int k = 0; k < 4; ++k) pulses.push_back(uint8_t(44100u * 360 * 39 >> (8 * k)));
+  pulses.resize(pulses.size() + (65u << 20), 5);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"10 KB of characters at 1 baud, 128 stop bits", SlowCharacters(10 * 1024),
+       "the tape is longer than four hours (the limit is passed in chunk &0104 at byte 20)"},
+      {"1 MB of them", SlowCharacters(1 << 20), "the tape is longer than four hours (the limit is passed in chunk &0104"},
+      {"a 60 MB data chunk, gzip-compressed", gzip60,
+       "the gzip-compressed UEF cannot be read: it decompresses to more than 16 MB"},
+      {"a 15 MB data chunk, gzip-compressed", zmGzip(OneDataChunk(15u << 20)),
+       "the tape is longer than four hours (the limit is passed in chunk &0100 at byte 12)"},
+      {"a CSW past four hours long before its Z-RLE limit", Cat(tapeTest::CswHeader(2, 44100, 2), zmGzip(pulses)),
+       "the tape is longer than four hours"},
+      {"a CSW past its Z-RLE limit", Cat(tapeTest::CswHeader(2, 44100, 2), zmGzip(std::vector<uint8_t>(65u << 20, 5))),
+       "the Z-RLE data of the CSW file cannot be read: it decompresses to more than 64 MB"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = Refusal(c.bytes);
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
+  }
+}
+
+TEST(TapeLimits, FourHoursPlayAndOneCellMoreIsRefused) {
+  UefBuilder uef;
+  for (int i = 0; i < 8; ++i) uef.Chunk(0x0116, FloatBytes(1800.0f));  // 8 x 30 minutes of silence
+  EXPECT_EQ(Decode(uef.Bytes()).size(), kMaxTapeCells);
+  uef.Carrier(2);
+  EXPECT_EQ(Refusal(uef.Bytes()), "the tape is longer than four hours (the limit is passed in chunk &0110 at byte 92)");
+
+  std::vector<uint8_t> pulses;
+  for (int i = 0; i < 4; ++i) {  // an hour of silence each
+    pulses.push_back(0);
+    for (int k = 0; k < 4; ++k) pulses.push_back(uint8_t(44100u * 3600 >> (8 * k)));
+  }
+  const std::vector<uint8_t> csw = Cat(tapeTest::CswHeader(2, 44100, 1), pulses);
+  EXPECT_EQ(Decode(csw).size(), kMaxTapeCells);
+  EXPECT_EQ(Refusal(Cat(csw, {10, 10})), "the tape is longer than four hours");
+}
+
+TEST(UefChunks, BaseFrequencyOutsideWhatATapeHasIsRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float hz;
+    const char* shown;
+  };
+  const Case refused[] = {{nan, "nan"}, {inf, "inf"}, {-inf, "-inf"}, {0.0f, "0"},
+                          {-1200.0f, "-1200"}, {0.5f, "0.5"}, {2e5f, "200000"}, {1e30f, "1e+30"}};
+  for (const Case& c : refused) {
+    UefBuilder uef;
+    uef.Chunk(0x0113, FloatBytes(c.hz));
+    uef.Carrier(2);
+    EXPECT_EQ(Refusal(uef.Bytes()), "chunk &0113 at byte 12 gives a base frequency of " + std::string(c.shown) +
+                                        " Hz, which no tape has (1 Hz to 100 kHz)");
+  }
+  struct Kept {
+    float hz;
+    std::vector<std::string> notes;
+  };
+  const Kept kept[] = {{1200.0f, {}},
+                       {1200.5f, {}},
+                       {1300.0f, {"the tape's base frequency is 1300 Hz; it is played at 1200 Hz"}},
+                       {1.0f, {"the tape's base frequency is 1 Hz; it is played at 1200 Hz"}},
+                       {1e5f, {"the tape's base frequency is 100000 Hz; it is played at 1200 Hz"}}};
+  for (const Kept& k : kept) {
+    UefBuilder uef;
+    uef.Chunk(0x0113, FloatBytes(k.hz));
+    uef.Carrier(2);
+    zmTapeImage image;
+    std::string error;
+    ASSERT_TRUE(zmDecodeUef(uef.Bytes(), image, error)) << k.hz << ": " << error;
+    EXPECT_EQ(image.cells, std::vector<uint8_t>{H});
+    EXPECT_EQ(image.notes, k.notes) << k.hz;
+  }
 }
 
 class TapeFile : public ::testing::Test {
