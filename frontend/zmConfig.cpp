@@ -65,11 +65,8 @@ void ReadBool(wxConfigBase& config, const wxString& key, bool& value) {
 bool ReadPath(wxConfigBase& config, const wxString& key, wxString& path, zmPathsAsRead& asRead,
               bool* ramSuffix = nullptr) {
   wxString text;
+  if (!zmReadUnexpanded(config, key, text)) return false;
   const bool expanding = config.IsExpandingEnvVars();
-  config.SetExpandEnvVars(false);
-  const bool found = config.Read(key, &text);
-  config.SetExpandEnvVars(expanding);
-  if (!found) return false;
   if (ramSuffix) {
     // Only that suffix is taken off, so a path that itself holds a comma is
     // kept whole.
@@ -85,8 +82,7 @@ bool ReadPath(wxConfigBase& config, const wxString& key, wxString& path, zmPaths
 // A path read from the file goes back as it was read; one chosen since (in
 // a dialog) is written relative to the current directory.
 wxString PathToWrite(const wxString& path, const zmPathsAsRead& asRead) {
-  const auto it = asRead.texts.find(path);
-  return it != asRead.texts.end() ? it->second : zmGetRelativePath(path, ".");
+  return asRead.TextOf(path, zmGetRelativePath(path, "."));
 }
 
 void ReadString(wxConfigBase& config, const wxString& key, wxString& value) { config.Read(key, &value); }
@@ -416,29 +412,28 @@ bool zmConfig::Save() {
   if (noSave) return true;
   bool saved = false;
   std::string why;
+  // Read again (what the file says was told when it was loaded), so that
+  // what was added to it meanwhile is kept.
+  std::unique_ptr<zmConfigFile> file = zmOpenConfigFile(iniPath, true);
+  WriteAll(file->Config());
   {
-    std::unique_ptr<zmConfigFile> file = zmOpenConfigFile(iniPath);
-    WriteAll(file->Config());
     // A read-only file is the user's wish that it stay as it is: no retries.
     const int attempts = zmIsReadOnlyFile(std::string(iniPath.fn_str())) ? 1 : saveAttempts;
     const int failures =
         zmFlushWithRetries([&] { return file->Flush(); }, attempts, [] { wxMilliSleep(saveRetryMs); });
     saved = failures < attempts;
     why = file->Why();
-    file->Close();
     if (saved && failures >= 1)
       wxLogMessage("File saved OK despite warnings\nProbably Norton Anti Virus or Developer Studio...");
   }
 
   if (!saved) {
     // The settings are kept in one file of a fixed name in the current
-    // directory, replaced by each failed save, so that such files never pile up.
+    // directory, replaced by each failed save, so that such files never pile
+    // up; it holds the INI file's own groups too, as a save would have.
     const wxString fallback = zmGetAbsolutePath(zmUnsavedSettingsFile);
-    std::unique_ptr<zmConfigFile> spare = zmOpenConfigFile(fallback);
-    WriteAll(spare->Config());
-    const bool kept = spare->Flush();
-    const std::string spareWhy = spare->Why();
-    spare->Close();
+    std::string spareWhy;
+    const bool kept = file->SaveCopy(fallback, spareWhy);
     if (kept)
       wxLogWarning("The settings could not be saved to \"%s\" (%s).\nThey were saved to \"%s\" instead.", iniPath,
                    wxString::FromUTF8(why), fallback);
@@ -446,6 +441,7 @@ bool zmConfig::Save() {
       wxLogWarning("The settings could not be saved to \"%s\" (%s), nor to \"%s\" (%s).", iniPath,
                    wxString::FromUTF8(why), fallback, wxString::FromUTF8(spareWhy));
   }
+  file->Close();
 
   wxLog::FlushActive();
   return saved;

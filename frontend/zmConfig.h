@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "frontend/zmDiscsConfig.h"
+#include "frontend/zmPathsAsRead.h"
 #include "frontend/zmJoystick.h"
 #include "dialogs/zmKeymap.h"
 
@@ -36,22 +37,14 @@ struct zmRomSlot {
   bool operator==(const zmRomSlot&) const = default;
 };
 
-// Each ROM path as the INI file wrote it, keyed by the path in use (with
-// environment variables expanded), so that a path the user did not change
-// is written back in the form it was read: absolute stays absolute and
-// "$HOME/roms" stays so. Not a setting: two records compare equal whatever
-// they remember.
-struct zmPathsAsRead {
-  std::map<wxString, wxString> texts;
-  bool operator==(const zmPathsAsRead&) const { return true; }
-};
-
 struct zmRomsConfig {
   std::array<zmRomSlot, zmRomSlotCount> slots;
   wxString osPath;
   zmRect dialogRect;
   int32_t fsSlot = -1;  // slot for the disc interface's filing system ROM; -1 none
   std::map<wxString, wxString> fsRoms;  // filing system ROM per disc interface name
+  // So that a path the user did not change is written back in the form it
+  // was read: absolute stays absolute and "$HOME/roms" stays so.
   zmPathsAsRead pathsAsRead;
 
   void Read(wxConfigBase& config);

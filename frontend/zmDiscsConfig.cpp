@@ -4,6 +4,21 @@
 #include <algorithm>
 
 #include <wx/confbase.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The path the key gives, its variables expanded when the config expands
+// them, remembering the text it was written as; false when missing.
+bool ReadPath(wxConfigBase& config, const wxString& key, wxString& path, zmPathsAsRead& asRead) {
+  wxString text;
+  if (!zmReadUnexpanded(config, key, text)) return false;
+  path = config.IsExpandingEnvVars() ? wxExpandEnvVars(text) : text;
+  asRead.texts[path] = text;
+  return true;
+}
+
+}  // namespace
 
 void zmDiscsConfig::AddRecent(const wxString& path) {
   if (path.empty()) return;
@@ -24,21 +39,23 @@ void zmDiscsConfig::Read(wxConfigBase& config) {
   if (named) recent.clear();
   for (size_t i = 0; i < kRecentCount; ++i) {
     wxString path;
-    if (config.Read(wxString::Format("/Discs/Recent%zu", i), &path) && !path.empty() &&
+    if (ReadPath(config, wxString::Format("/Discs/Recent%zu", i), path, pathsAsRead) && !path.empty() &&
         std::find(recent.begin(), recent.end(), path) == recent.end())
       recent.push_back(path);
   }
-  for (size_t d = 0; d < folders.size(); ++d) config.Read(wxString::Format("/Discs/Folder%zu", d), &folders[d]);
+  for (size_t d = 0; d < folders.size(); ++d)
+    ReadPath(config, wxString::Format("/Discs/Folder%zu", d), folders[d], pathsAsRead);
 }
 
 void zmDiscsConfig::Write(wxConfigBase& config) const {
   for (size_t i = 0; i < kRecentCount; ++i) {
     const wxString key = wxString::Format("/Discs/Recent%zu", i);
     if (i < recent.size())
-      config.Write(key, recent[i]);
+      config.Write(key, pathsAsRead.TextOf(recent[i], recent[i]));
     else if (config.HasEntry(key))
       config.DeleteEntry(key, false);
   }
   for (size_t d = 0; d < folders.size(); ++d)
-    if (!folders[d].empty()) config.Write(wxString::Format("/Discs/Folder%zu", d), folders[d]);
+    if (!folders[d].empty())
+      config.Write(wxString::Format("/Discs/Folder%zu", d), pathsAsRead.TextOf(folders[d], folders[d]));
 }

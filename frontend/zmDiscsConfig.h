@@ -9,12 +9,16 @@
 
 #include <wx/string.h>
 
+#include "frontend/zmPathsAsRead.h"
+
 class wxConfigBase;
 
 struct zmDiscsConfig {
   static constexpr size_t kRecentCount = 10;
   std::vector<wxString> recent;     // full paths, newest first, no repeats
   std::array<wxString, 4> folders;  // per drive; empty for none yet
+  // A path the file gave as "$HOME/discs/x.ssd" goes back so.
+  zmPathsAsRead pathsAsRead;
 
   // Puts `path` at the front, dropping an older entry for it and whatever
   // falls off the end.

@@ -154,19 +154,117 @@ TEST(BadIni, BinaryBytesAreCarriedThroughUnchanged) {
   EXPECT_NE(text.find("Width=800\n"), std::string::npos);
 }
 
-TEST(BadIni, NulBytesDoNotHideTheRestOfTheFile) {
+// "-inifile game.ssd": a file of another kind is not read as settings and
+// never written over; the load says so once, the save where the settings
+// went instead.
+TEST(BadIni, AFileThatIsNotAnIniFileIsNeitherReadNorWrittenOver) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  std::string disc(2048, '\0');
+  disc.replace(0, 8, "GAME    ");
+  disc += "[Video]\nWidth=700\n";
+  const Case cases[] = {
+      {"game.ssd", disc, "it holds NUL bytes"},
+      {"notes.txt", "Width=700\nremember the milk\n", "it has no [group] line"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    CurrentDir here(dir.Path());
+    WriteText(c.name, c.bytes);
+    const std::string full = (fs::current_path() / c.name).string();
+    LogCapture log;
+    zmConfig config;
+    EXPECT_FALSE(config.Load(c.name)) << c.name;
+    EXPECT_EQ(config.video.width, 640) << c.name;
+    EXPECT_EQ(log.Texts(wxLOG_Warning),
+              std::vector<wxString>{"\"" + full + "\" is not an INI file (" + c.why +
+                                    "); it is not read and will not be written"})
+        << c.name;
+
+    config.SetIniFile(c.name, false);
+    EXPECT_FALSE(config.Save());
+    EXPECT_EQ(ReadText(c.name), c.bytes) << c.name;
+    EXPECT_EQ(log.Texts(wxLOG_Warning).size(), 2u) << c.name;
+    EXPECT_EQ(log.Texts(wxLOG_Warning).back(),
+              "The settings could not be saved to \"" + std::string(c.name) +
+                  "\" (it is not an INI file, so it is not written over).\nThey were saved to \"" +
+                  (fs::current_path() / zmUnsavedSettingsFile).string() + "\" instead.")
+        << c.name;
+  }
+}
+
+// A UTF-8 byte-order mark is read past and kept: the first group is read,
+// and a save neither loses the mark nor adds a second group.
+TEST(BadIni, AByteOrderMarkIsReadPastAndKept) {
   ScratchDir dir;
   CurrentDir here(dir.Path());
-  std::string text = "[Misc]\nModel=b";
-  text += '\0';
-  text += "x\n[Video]\nWidth=700\n";
-  WriteText("vorn.ini", text);
+  const std::string mark = "\xEF\xBB\xBF";
+  WriteText("vorn.ini", mark + "[Roms]\nOs=os12.rom\n[Video]\nWidth=700\n");
   LogCapture log;
   zmConfig c;
   ASSERT_TRUE(c.Load("vorn.ini"));
+  EXPECT_EQ(c.roms.osPath, "os12.rom");
   EXPECT_EQ(c.video.width, 700);
-  EXPECT_EQ(c.misc.model, "b x");
-  EXPECT_EQ(log.Count(wxLOG_Warning, fs::current_path().string() + "/vorn.ini: 1 NUL bytes read as blanks"), 1);
+  EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+  for (int save = 0; save < 2; ++save) {
+    c.video.width = 710 + save;
+    c.SetIniFile("vorn.ini", false);
+    ASSERT_TRUE(c.Save());
+    const std::string text = ReadText("vorn.ini");
+    EXPECT_EQ(text.rfind(mark + "[Roms]\nOs=os12.rom\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("[Roms]"), text.rfind("[Roms]")) << text;
+    EXPECT_EQ(text.find(mark, 1), std::string::npos) << text;
+  }
+}
+
+// A group or key given twice is read as the parser reads it (the later
+// value), said once, and saved once, so that the next start is quiet.
+TEST(BadIni, RepeatedGroupsAreMergedOnSaveWithTheLaterValue) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("vorn.ini", "[Video]\nWidth=700\nFuture=1\n[Misc]\nModel=b+\n[video]\nWidth=720\nHeight=300\n");
+  zmConfig c;
+  {
+    LogCapture log;
+    ASSERT_TRUE(c.Load("vorn.ini"));
+    EXPECT_EQ(c.video.width, 720);
+    EXPECT_EQ(c.video.height, 300);
+    EXPECT_EQ(log.Texts(wxLOG_Warning),
+              std::vector<wxString>{fs::current_path().string() +
+                                    "/vorn.ini: [Video] appears more than once; read as one, a repeated key with its "
+                                    "later value, and saved so"});
+  }
+  // Saved although no setting changed.
+  {
+    LogCapture log;
+    c.SetIniFile("vorn.ini", false);
+    ASSERT_TRUE(c.Save());
+    EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+  }
+  const std::string text = ReadText("vorn.ini");
+  EXPECT_EQ(text.rfind("[Video]\nFuture=1\nWidth=720\nHeight=300\n", 0), 0u) << text;
+  EXPECT_EQ(text.find("[video]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Width=700"), std::string::npos) << text;
+  LogCapture log;
+  zmConfig again;
+  ASSERT_TRUE(again.Load("vorn.ini"));
+  EXPECT_EQ(again.video.width, 720);
+  EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+}
+
+// The parser's messages about a merged file name the file's own lines.
+TEST(BadIni, MessagesAboutAMergedFileNameItsOwnLines) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("vorn.ini", "[A]\nx=1\n[B]\n[A]\ny=2\nno equals here\n");
+  LogCapture log;
+  zmConfig c;
+  c.Load("vorn.ini");
+  EXPECT_EQ(log.Count(wxLOG_Warning, fs::current_path().string() + "/vorn.ini: line 6: '=' expected."), 1)
+      << log.Texts(wxLOG_Warning).back();
 }
 
 TEST(BadIni, BlanksQuotesAndBackslashesRoundTrip) {

@@ -377,6 +377,27 @@ TEST(ConfigSave, RomPathsAreWrittenBackInTheFormTheyWereRead) {
   ::unsetenv("VORN_TEST_ROM_DIR");
 }
 
+// Recent discs and drive folders too: "$NAME" goes back unexpanded, a disc
+// loaded since is written as its full path.
+TEST(ConfigSave, DiscPathsAreWrittenBackInTheFormTheyWereRead) {
+  ScratchDir dir;
+  ::setenv("VORN_TEST_DISC_DIR", "/home/someone/discs", 1);
+  const Loaded loaded = LoadIni(dir, oneKeymap + quietVideo +
+                                         "[Discs]\nRecent0=$VORN_TEST_DISC_DIR/elite.ssd\nRecent1=/abs/b.dsd\n"
+                                         "Folder1=${VORN_TEST_DISC_DIR}\n");
+  ::unsetenv("VORN_TEST_DISC_DIR");
+  zmConfig c = loaded.config;
+  EXPECT_EQ(c.discs.recent, (std::vector<wxString>{"/home/someone/discs/elite.ssd", "/abs/b.dsd"}));
+  EXPECT_EQ(c.discs.folders[1], "/home/someone/discs");
+  c.discs.AddRecent("/home/someone/discs/new.ssd");
+  c.SetIniFile(dir / "load.ini", false);
+  ASSERT_TRUE(c.Save());
+  const std::string text = ReadText(dir.Path() / "load.ini");
+  for (const char* line : {"\nRecent0=/home/someone/discs/new.ssd\n", "\nRecent1=$VORN_TEST_DISC_DIR/elite.ssd\n",
+                           "\nRecent2=/abs/b.dsd\n", "\nFolder1=${VORN_TEST_DISC_DIR}\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
 TEST(ConfigLoad, AMissingOverrideFileIsNamedAndChangesNothing) {
   ScratchDir dir;
   WriteText(dir.Path() / "over.ini", "[Video]\nWidth=700\n");
@@ -608,9 +629,9 @@ TEST(ConfigSave, AnUnwritableIniFileFallsBackToOneFileOfAFixedName) {
     EXPECT_FALSE(c.Save());
     EXPECT_EQ(fs::file_size(ini), 17u * 1024 * 1024);
     EXPECT_EQ(ReadText(ini).substr(0, 18), "[Video]\nWidth=700\n");
+    // Said once, with the reason (a load would have said it already).
     EXPECT_EQ(log.Texts(wxLOG_Warning),
-              (std::vector<wxString>{"Cannot read the INI file \"big.ini\"; it will not be written",
-                                     "The settings could not be saved to \"big.ini\" (it could not be read, so it "
+              (std::vector<wxString>{"The settings could not be saved to \"big.ini\" (it could not be read, so it "
                                      "is not written over).\nThey were saved to \"" + fallback + "\" instead."}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);  // big.ini and the fallback
     zmConfig fromFallback;
@@ -624,13 +645,17 @@ TEST(ConfigSave, AnUnwritableIniFileFallsBackToOneFileOfAFixedName) {
 TEST(ConfigSave, AReadOnlyIniFileIsLeftAsItWasWithOneClearMessage) {
   ScratchDir dir;
   CurrentDir here(dir.Path());
-  WriteText("vorn.ini", "[Video]\nWidth=700\n");
+  WriteText("vorn.ini", "[Video]\nWidth=700\n[Mine]\nby=hand\n");
   fs::permissions("vorn.ini", static_cast<fs::perms>(0444));
   zmConfig c = FullConfig();
   c.SetIniFile("vorn.ini", false);
   LogCapture log;
   EXPECT_FALSE(c.Save());
-  EXPECT_EQ(ReadText("vorn.ini"), "[Video]\nWidth=700\n");
+  EXPECT_EQ(ReadText("vorn.ini"), "[Video]\nWidth=700\n[Mine]\nby=hand\n");
+  // The fallback holds the file's own groups as a save would have.
+  const std::string unsaved = ReadText(zmUnsavedSettingsFile);
+  EXPECT_EQ(unsaved.rfind("[Video]\nWidth=720\n", 0), 0u) << unsaved;
+  EXPECT_NE(unsaved.find("[Mine]\nby=hand\n"), std::string::npos) << unsaved;
   EXPECT_EQ(log.Texts(wxLOG_Warning),
             std::vector<wxString>{"The settings could not be saved to \"vorn.ini\" (Permission denied).\nThey were "
                                   "saved to \"" + (dir / zmUnsavedSettingsFile) + "\" instead."});
