@@ -18,7 +18,10 @@ bool Fail(std::string& why, int error) {
 }  // namespace
 
 bool zmReadDiscFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a plain open of a FIFO waits for a writer (for
+  // ever), and so may a device; whatever was opened is checked by its
+  // descriptor, so nothing can swap the file between the check and the read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return Fail(why, errno);
   struct FdCloser {
     int fd;
@@ -30,6 +33,9 @@ bool zmReadDiscFile(const std::string& path, std::vector<uint8_t>& bytes, std::s
     why = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
     return false;
   }
+  // A regular file's reads never wait; they are made blocking again all the same.
+  if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return Fail(why, errno);
   if (uint64_t(st.st_size) >= zmMaxDiscFileSize) {
     why = "the file is 16 MB or larger";
     return false;

@@ -10,5 +10,6 @@
 inline constexpr uint64_t zmMaxDiscFileSize = 16u * 1024 * 1024;
 
 // Reads the whole file. False, with the reason in `why`, when it cannot be
-// read or is 16 MB or larger; bytes is then untouched.
+// read, is not a regular file (refused at once: a FIFO is never waited on)
+// or is 16 MB or larger; bytes is then untouched.
 bool zmReadDiscFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why);

@@ -1,12 +1,15 @@
 // Reading disc image files with the size limit, each failure with its reason.
 #include "media/zmDiscFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "testSupport.h"
 
@@ -52,6 +55,29 @@ TEST_F(DiscFileTest, MissingFilesAndFoldersAreNotRead) {
   EXPECT_EQ(why, "No such file or directory");
   EXPECT_FALSE(zmReadDiscFile(dir_.string(), bytes, why));
   EXPECT_EQ(why, "it is a folder");
+}
+
+// A FIFO (or any file that is not a regular one) is refused by the open
+// itself: the read never waits for a writer. Were it to wait, the test
+// opens the other end after a while to let it go and fails.
+TEST_F(DiscFileTest, AFifoIsRefusedAtOnceWithoutWaitingForAWriter) {
+  const fs::path fifo = dir_ / "fifo.ssd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<uint8_t> bytes = {7};
+  std::string why;
+  auto read = std::async(std::launch::async, [&] { return zmReadDiscFile(fifo.string(), bytes, why); });
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    read.wait();
+    if (writer >= 0) ::close(writer);
+    FAIL() << "the read waited for a writer at the FIFO's other end";
+  }
+  EXPECT_FALSE(read.get());
+  EXPECT_EQ(why, "not a regular file");
+  EXPECT_EQ(bytes, std::vector<uint8_t>{7});
+  // A character device is no disc either.
+  EXPECT_FALSE(zmReadDiscFile("/dev/null", bytes, why));
+  EXPECT_EQ(why, "not a regular file");
 }
 
 TEST_F(DiscFileTest, AnUnreadableFileSaysPermissionDenied) {

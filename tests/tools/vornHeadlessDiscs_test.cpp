@@ -5,6 +5,7 @@
 // Skips, saying why, when the ROM images are absent.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,8 @@ TEST(HeadlessDiscOptions, BadDiscArgumentsExitWithStatusTwo) {
                     dsd = put("two.dsd", 409600), ssd = put("one.ssd", 102400);
   fs::create_symlink(dir / "one.ssd", dir / "link.ssd");
   const std::string link = ShellQuote((dir / "link.ssd").string());
+  ASSERT_EQ(::mkfifo((dir / "fifo.ssd").c_str(), 0600), 0);
+  const std::string fifo = ShellQuote((dir / "fifo.ssd").string());
   struct Case {
     std::string args, message;
   } cases[] = {
@@ -231,6 +234,8 @@ TEST(HeadlessDiscOptions, BadDiscArgumentsExitWithStatusTwo) {
       {"--mount1 " + zip, "Cannot determine disc format of file"},
       {"--mount0 " + sdd, "Cannot determine disc format of file"},
       {"--mount0 /nonexistent/x.ssd", "Failed to load"},
+      {"--mount0 " + fifo, "Failed to load \"" + (dir / "fifo.ssd").string() + "\"\n(not a regular file)"},
+      {"--mount1 /dev/null", "(not a regular file)"},
       {"--mount0 " + dsd + " --mount2 " + ssd, "already holds the second side"},
       {"--mount2 " + ssd + " --mount0 " + dsd, "already holds the second side"},
       {"--mount0 " + ssd + " --mount2 " + dsd, "also needs drive 0, which holds the image of --mount0"},
@@ -240,7 +245,9 @@ TEST(HeadlessDiscOptions, BadDiscArgumentsExitWithStatusTwo) {
       {"--mount3 " + ssd + " --mount1 " + link, "is already in drive 1"},
   };
   for (const Case& c : cases) {
-    const auto r = vornTest::RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + c.args);
+    // A run that waited on a file would end by the timeout with status 124.
+    const auto r =
+        vornTest::RunTool("timeout 20 " + ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + c.args);
     EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
   }

@@ -144,6 +144,8 @@ TEST_F(DriveCommands, RefusedFilesLeaveTheDriveAsItWas) {
   const wxString tooLong = Make("long.ssd", 81 * 10 * 256, 4);
   const wxString badDdd = Make("bad.ddd", 2 * 80 * 17 * 256, 5);
   const wxString missing = dir / "missing.ssd";
+  const wxString fifo = dir / "fifo.ssd";
+  ASSERT_EQ(::mkfifo(fifo.fn_str(), 0600), 0);
   const struct {
     wxString path;
     wxString error;
@@ -152,6 +154,7 @@ TEST_F(DriveCommands, RefusedFilesLeaveTheDriveAsItWas) {
       {badDdd, "Cannot determine disc format of file \"" + badDdd + "\"\n"},
       {missing, "Failed to load \"" + missing + "\"\n(No such file or directory)\n"},
       {dir / "", "Failed to load \"" + (dir / "") + "\"\n(it is a folder)\n"},
+      {fifo, "Failed to load \"" + fifo + "\"\n(not a regular file)\n"},
       {odd, "Failed to load drive 0 from \"" + odd + "\"\n(not a multiple of 256 bytes)\n"},
       {tooLong, "Disc image \"" + tooLong + "\" holds more than 80 tracks\n"},
   };

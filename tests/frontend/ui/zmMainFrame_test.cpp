@@ -10,6 +10,7 @@
 #include "frontend/zmMainFrame.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1117,6 +1118,35 @@ TEST_F(MainFrame, ADiscDroppedOnThePictureGoesIntoDriveZero) {
   EXPECT_TRUE(files->OnDropFiles(10, 10, one));
   EXPECT_EQ(bbcDisc::GetStatus(0), 1);
   EXPECT_EQ(Title(0), ssd);
+}
+
+// A FIFO named as a disc is refused at once on every way in (the command
+// line, a recent disc, a drop on the picture or on a drive field): the open
+// never waits for a writer, and the window goes on.
+TEST_F(MainFrame, AFifoNamedAsADiscIsRefusedAtOnceOnEveryWayIn) {
+  const fs::path fifo = dir / "fifo.ssd";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const wxString path = fifo.string();
+  const std::vector<wxString> refused{"Failed to load \"" + path + "\"\n(not a regular file)\n"};
+  Start(Ini("[Discs]\nRecent0=" + fifo.string() + "\n"), {"-mount1", path});
+  EXPECT_EQ(log->Texts(wxLOG_Error), refused) << "-mount1";
+  log->Clear();
+  Command(zmID_RECENT_FIRST);
+  EXPECT_EQ(log->Texts(wxLOG_Error), refused) << "recent disc";
+  log->Clear();
+  auto* picture = dynamic_cast<wxFileDropTarget*>(Display()->GetDropTarget());
+  ASSERT_NE(picture, nullptr);
+  picture->OnDropFiles(10, 10, wxArrayString(1, path));
+  vornUiTest::Pump(20);
+  EXPECT_EQ(log->Texts(wxLOG_Error), refused) << "dropped on the picture";
+  log->Clear();
+  zmStatusBar* bar = frame->GetStatusBarWindow();
+  vornUiTest::PumpUntil([&] { return bar->DriveRect(1).width > 0; });
+  const wxRect field = bar->DriveRect(1);
+  static_cast<zmDiscDropTarget*>(bar->GetDropTarget())->OnDropFiles(field.x + 5, field.y + 5, wxArrayString(1, path));
+  vornUiTest::Pump(20);
+  EXPECT_EQ(log->Texts(wxLOG_Error), refused) << "dropped on drive 1";
+  for (int d = 0; d < 4; ++d) EXPECT_EQ(bbcDisc::GetStatus(d), 0) << d;
 }
 
 // The drive field marks a changed disc; at the close the question offers
