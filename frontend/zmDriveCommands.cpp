@@ -215,17 +215,12 @@ void zmDrives::AdoptRestoredDiscs() {
     zmDriveSlot& slot = Slot(drive);
     const int status = bbcDisc::GetStatus(drive);
     if (status == 0) continue;  // an empty drive keeps its remembered file for the next dialog
-    if (status == 3) {          // the second side: its file is the first side's
+    zmMountedDisc restored;
+    if (!zmRestoredDisc(drive, restored)) {  // the second side: its file is the first side's
       slot.fileName.Clear();
       continue;
     }
-    const std::string label = bbcDisc::Label(drive);
-    slot.fileName = label.empty() ? wxFileName() : wxFileName(wxString::FromUTF8(label));
-    zmDiscFormat format;
-    if (!zmFindDiscFormat(label, format)) format.name = "restored";
-    format.sides = bbcDisc::HasSecondSide(drive) ? 2 : 1;
-    format.sectors = bbcDisc::SectorsPerTrack(drive);
-    format.doubleDensity = bbcDisc::IsDoubleDensity(drive);
-    slot.format = format;
+    slot.fileName = restored.path.empty() ? wxFileName() : wxFileName(wxString::FromUTF8(restored.path));
+    slot.format = restored.format;
   }
 }

@@ -78,6 +78,20 @@ bool zmMountDisc(int drive, const std::string& path, zmMountedDisc& mounted, std
   return true;
 }
 
+bool zmRestoredDisc(int drive, zmMountedDisc& restored) {
+  const int status = bbcDisc::GetStatus(drive);
+  if (status == 0 || status == 3) return false;
+  restored.drive = drive;
+  restored.path = bbcDisc::Label(drive);
+  zmDiscFormat format;
+  if (!zmFindDiscFormat(restored.path, format)) format.name = "restored";
+  format.sides = bbcDisc::HasSecondSide(drive) ? 2 : 1;
+  format.sectors = bbcDisc::SectorsPerTrack(drive);
+  format.doubleDensity = bbcDisc::IsDoubleDensity(drive);
+  restored.format = format;
+  return true;
+}
+
 bool zmSaveDiscIfChanged(const zmMountedDisc& mounted, bool& written, std::string& message) {
   written = false;
   if (bbcDisc::GetStatus(mounted.drive) != 2) return true;

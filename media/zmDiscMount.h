@@ -28,6 +28,13 @@ bool zmSameFile(const std::string& a, const std::string& b);
 // user; the drives keep what they held.
 bool zmMountDisc(int drive, const std::string& path, zmMountedDisc& mounted, std::string& message);
 
+// After a snapshot is restored: the disc in the drive as the file it came
+// from (the label the snapshot keeps, empty when it names none) in the
+// shape the drive holds it, so that a save writes it back there and never
+// over another file. False for an empty drive and for the second side of
+// its pair's double-sided disc.
+bool zmRestoredDisc(int drive, zmMountedDisc& restored);
+
 // Writes the image back to its file when the drive reports it changed, then
 // marks it unchanged. `written` says whether the file was written. On
 // failure the file is as it was and the image stays marked changed.

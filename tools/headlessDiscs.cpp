@@ -113,13 +113,40 @@ void HeadlessDiscs::Install() const {
   if (options_.autoboot) bbcKeyboard::autoboot = true;
 }
 
+void HeadlessDiscs::AdoptRestoredDiscs(std::string& notes) {
+  for (const zmMountedDisc& disc : mounted_)
+    notes += "--mount" + std::to_string(disc.drive) + " \"" + disc.path +
+             "\": the snapshot's discs replace it in the drives; it is not written\n";
+  mounted_.clear();
+  for (int drive = 0; drive < bbcDisc::slotCount; ++drive) {
+    zmMountedDisc disc;
+    if (!zmRestoredDisc(drive, disc)) continue;
+    if (disc.path.empty()) unsaveable_[drive] = "the snapshot names no file for it";
+    // One file written from two drives would keep only one drive's changes.
+    for (const zmMountedDisc& other : mounted_)
+      if (!disc.path.empty() && zmSameFile(disc.path, other.path))
+        unsaveable_[drive] = "its file " + disc.path + " is drive " + std::to_string(other.drive) + "'s too";
+    mounted_.push_back(disc);
+  }
+}
+
 bool HeadlessDiscs::SaveChanged(std::string& out, std::string& error) const {
   bool allSaved = true;
   for (const zmMountedDisc& disc : mounted_) {
+    const std::string drive = "drive " + std::to_string(disc.drive);
+    if (!unsaveable_[disc.drive].empty() && bbcDisc::GetStatus(disc.drive) == 2) {
+      const std::string why = drive + " changed and was not saved: " + unsaveable_[disc.drive] + "\n";
+      if (options_.saveDiscs) {
+        error += why;
+        allSaved = false;
+      } else {
+        out += why;
+      }
+      continue;
+    }
     if (!options_.saveDiscs) {
       if (bbcDisc::GetStatus(disc.drive) == 2)
-        out += "drive " + std::to_string(disc.drive) + " changed and was not saved: " + disc.path +
-               " (--save-discs writes it back)\n";
+        out += drive + " changed and was not saved: " + disc.path + " (--save-discs writes it back)\n";
       continue;
     }
     bool written = false;

@@ -37,13 +37,20 @@ class HeadlessDiscs {
   // After machine setup (which installs the interface by its name): for an
   // autoboot, holds SHIFT until the filing system reads its first sector.
   void Install() const;
+  // After a snapshot is restored: the drives hold the snapshot's discs, each
+  // belonging to the file it came from (as in the desktop program), and
+  // the mounts given are no longer in them: `notes` names those.
+  void AdoptRestoredDiscs(std::string& notes);
   // Writes every changed image back to its file (never an unchanged one),
   // reporting each file written on `out`; without --save-discs reports on
   // `out` each changed drive that was not saved. False when any save
-  // failed; the reasons are in `error`.
+  // failed or a restored disc names no file to save to (or a file that
+  // another drive's disc is saved to); the reasons are in `error`.
   bool SaveChanged(std::string& out, std::string& error) const;
 
  private:
   HeadlessDiscOptions options_;
   std::vector<zmMountedDisc> mounted_;
+  // Per drive, why its restored disc has no file to be saved to; empty when it has one.
+  std::string unsaveable_[4];
 };

@@ -163,6 +163,13 @@ int main(int argc, char** argv) {
     if (!bbcSnapshot::Load(ReadWholeFile(o.loadState, "state", kMaxStateFileBytes, "is too large to be a snapshot"),
                            &loop, error))
       HeadlessFail("cannot load state '" + o.loadState + "': " + error);
+    std::string notes;
+    discs.AdoptRestoredDiscs(notes);
+    for (size_t start = 0; start < notes.size();) {
+      const size_t end = notes.find('\n', start);
+      std::fprintf(stderr, "vorn-headless: %s\n", notes.substr(start, end - start).c_str());
+      start = end + 1;
+    }
   }
 
   int status = runner.Run();

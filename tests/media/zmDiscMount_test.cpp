@@ -187,3 +187,29 @@ TEST_F(DiscMountTest, ADoubleSidedFileIsNotReplacedByOneSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a restore each disc is taken as the file of its label, in the shape
+// the drive holds it; a second side and an empty drive are no disc of their own.
+TEST_F(DiscMountTest, ARestoredDiscIsTheFileOfItsLabelInItsShape) {
+  zmMountedDisc single, pair;
+  std::string message;
+  ASSERT_TRUE(zmMountDisc(1, Put("game.ssd", Pattern(40 * 10 * 256, 1)), single, message)) << message;
+  ASSERT_TRUE(zmMountDisc(2, Put("two.dsd", Pattern(2 * 40 * 10 * 256, 2)), pair, message)) << message;
+  bbcDisc::SetLabel(1, "/elsewhere/saved.ssd");
+
+  zmMountedDisc restored;
+  ASSERT_TRUE(zmRestoredDisc(1, restored));
+  EXPECT_EQ(restored.drive, 1);
+  EXPECT_EQ(restored.path, "/elsewhere/saved.ssd");
+  EXPECT_EQ(restored.format.sides, 1);
+  EXPECT_EQ(restored.format.sectors, 10);
+  ASSERT_TRUE(zmRestoredDisc(0, restored));
+  EXPECT_EQ(restored.path, pair.path);
+  EXPECT_EQ(restored.format.sides, 2);
+  EXPECT_FALSE(zmRestoredDisc(2, restored));  // the second side of drive 0's disc
+  EXPECT_FALSE(zmRestoredDisc(3, restored));  // empty
+}
+
+}  // namespace

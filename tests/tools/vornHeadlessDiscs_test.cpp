@@ -202,6 +202,43 @@ TEST_P(HeadlessDiscTest, AChangedDiscWithoutSaveDiscsIsNamedAsNotSaved) {
   EXPECT_EQ(*vornTest::ReadFile(disc), TestDisc());
 }
 
+// A snapshot's changed disc belongs to the file it came from, as in the
+// desktop program: a disc mounted for the run that loads it is replaced by
+// the snapshot's and never written, and without --save-discs the changed
+// disc is named as not saved.
+TEST_P(HeadlessDiscTest, ASnapshotsChangedDiscIsSavedToItsOwnFileOnly) {
+  const std::string disc = PutDisc("test.ssd", TestDisc());
+  const std::string other = PutDisc("other.ssd", TestDisc());
+  const std::string state = Path("changed.vsnap");
+  const auto saved = Run("--seconds 10 --mount0 " + ShellQuote(disc) + " --type '10 PRINT\nSAVE \"NEW\"\n' --save-state " +
+                         ShellQuote(state));
+  ASSERT_EQ(saved.status, 0) << saved.output;
+  ASSERT_NE(saved.output.find("drive 0 changed and was not saved: " + disc), std::string::npos) << saved.output;
+  ASSERT_EQ(*vornTest::ReadFile(disc), TestDisc());
+
+  const auto kept = Run("--seconds 0.1 --load-state " + ShellQuote(state));
+  EXPECT_EQ(kept.status, 0) << kept.output;
+  EXPECT_NE(kept.output.find("drive 0 changed and was not saved: " + disc + " (--save-discs writes it back)"),
+            std::string::npos)
+      << kept.output;
+  EXPECT_EQ(*vornTest::ReadFile(disc), TestDisc());
+
+  const auto written =
+      Run("--seconds 0.1 --load-state " + ShellQuote(state) + " --mount0 " + ShellQuote(other) + " --save-discs");
+  EXPECT_EQ(written.status, 0) << written.output;
+  EXPECT_NE(written.output.find("--mount0 \"" + other + "\": the snapshot's discs replace it in the drives; it is "
+                                "not written"),
+            std::string::npos)
+      << written.output;
+  EXPECT_NE(written.output.find("saved drive 0 to " + disc), std::string::npos) << written.output;
+  EXPECT_EQ(*vornTest::ReadFile(other), TestDisc());
+  const auto image = vornTest::ReadFile(disc);
+  ASSERT_TRUE(image);
+  bool found = false;
+  for (const auto& f : vornTest::ReadDfsCatalogue(*image)) found = found || f.name == "NEW";
+  EXPECT_TRUE(found);
+}
+
 INSTANTIATE_TEST_SUITE_P(Interfaces, HeadlessDiscTest,
                          ::testing::Values(Setup{"acorn1770", "dfs226.rom", "Disc read only"},
                                            Setup{"chal256", "chal103.rom", "Disk fault 40"},
