@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "frontend/zmFileHelpers.h"
+#include "frontend/zmOutOfMemory.h"
 #include "host/hostTrace.h"
 #include "machine/bbcDisc.h"
 #include "media/zmDiscFile.h"
@@ -72,6 +73,10 @@ int zmDrives::DriveHoldingFile(const wxString& path, int lo, int hi) const {
 }
 
 bool zmDrives::LoadDisc(int drive, const wxFileName& file, zmUserDialogs& user) {
+  return zmLoadWithinMemory(file.GetFullPath(), [&] { return LoadDiscFile(drive, file, user); });
+}
+
+bool zmDrives::LoadDiscFile(int drive, const wxFileName& file, zmUserDialogs& user) {
   if (!ValidDrive(drive)) return false;
   const wxString path = file.GetFullPath();
   HostTrace("%s\n", static_cast<const char*>(path.utf8_str()));

@@ -32,7 +32,8 @@ class zmDrives {
   // its pair). A read-only file is a write-protected disc. False, with the
   // error logged, when it cannot be loaded, is already in another drive, or
   // the user declines to lose a changed disc; the drives are then as they
-  // were.
+  // were. A load that runs out of memory says so (frontend/zmOutOfMemory.h);
+  // the drive may then be empty, its disc having been unchanged or given up.
   bool LoadDisc(int drive, const wxFileName& file, zmUserDialogs& user);
   // True unless the drive holds a changed disc and the user says No.
   bool MayUnloadDrive(int drive, zmUserDialogs& user) const;
@@ -59,6 +60,8 @@ class zmDrives {
   // The drive (side 0) holding a disc loaded from that file, other than the
   // disc in drives lo..hi that a load replaces; -1 when there is none.
   int DriveHoldingFile(const wxString& path, int lo, int hi) const;
+  // LoadDisc's work, without the guard against running out of memory.
+  bool LoadDiscFile(int drive, const wxFileName& file, zmUserDialogs& user);
 
   std::array<zmDriveSlot, zmDriveCount> slots_;
 };

@@ -8,6 +8,7 @@
 
 #include "frontend/zmFileHelpers.h"
 #include "frontend/zmMainFrame.h"
+#include "frontend/zmOutOfMemory.h"
 #include "frontend/zmStatusBar.h"
 #include "host/hostTimer.h"
 #include "machine/bbcFdc.h"
@@ -52,10 +53,17 @@ bool zmMainFrame::SaveStateFile(const wxString& path) {
 }
 
 bool zmMainFrame::LoadStateFile(const wxString& path) {
-  std::vector<uint8_t> bytes;
-  std::string error = "the file cannot be read";
-  if (!zmLoadFile(path, bytes) || !bbcSnapshot::Load(bytes, &loop_, error)) {
-    wxLogError("Cannot load state from \"%s\":\n%s", path, wxString::FromUTF8(error));
+  std::string error;
+  const auto load = [&] {
+    std::vector<uint8_t> bytes;
+    if (!zmLoadFile(path, bytes)) {
+      error = "the file cannot be read";
+      return false;
+    }
+    return bbcSnapshot::Load(bytes, &loop_, error);
+  };
+  if (!zmLoadWithinMemory(path, load)) {
+    if (!error.empty()) wxLogError("Cannot load state from \"%s\":\n%s", path, wxString::FromUTF8(error));
     if (statusBar_) statusBar_->ShowNote("State not loaded");
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmConfig.h"
+#include "frontend/zmOutOfMemory.h"
 #include "frontend/zmUserDialogs.h"
 #include "machine/bbcSerialUla.h"
 #include "machine/bbcTape.h"
@@ -26,8 +27,9 @@ void RememberFolder(const wxString& path, zmMiscConfig& misc) {
 bool zmLoadTape(const wxString& path, zmMiscConfig& misc) {
   zmTapeImage image;
   std::string error;
-  if (!zmReadTapeFile(path.utf8_string(), image, error)) {
-    wxLogError("%s", wxString::FromUTF8(error));
+  const auto read = [&] { return zmReadTapeFile(path.utf8_string(), image, error); };
+  if (!zmLoadWithinMemory(path, read)) {
+    if (!error.empty()) wxLogError("%s", wxString::FromUTF8(error));
     return false;
   }
   for (const std::string& note : image.notes) wxLogVerbose("%s: %s", path, wxString::FromUTF8(note));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "cpu6502/bbcCpu.h"
@@ -394,6 +395,15 @@ bool Parse(std::span<const uint8_t> bytes, MachineHeader& header, std::vector<Ra
   return true;
 }
 
+// The machine as the snapshot `before` holds it, after a load that failed.
+void PutBack(std::span<const uint8_t> before, bbcEmulationLoop* loop) {
+  MachineHeader header;
+  std::vector<RawSection> sections;
+  std::string ignored;
+  if (!Parse(before, header, sections, ignored) || !Apply(header, sections, loop, ignored))
+    std::fputs("bbcSnapshot::Load: the machine could not be put back\n", stderr);
+}
+
 }  // namespace
 
 void bbcSnapshot::Save(std::vector<uint8_t>& out, const bbcEmulationLoop* loop) {
@@ -413,18 +423,19 @@ bool bbcSnapshot::Load(std::span<const uint8_t> bytes, bbcEmulationLoop* loop, s
   std::vector<RawSection> sections;
   if (!Parse(bytes, header, sections, error)) return false;
 
-  // A section may still refuse a value its loader checks; the machine is
-  // then put back from this copy, which its own loaders always accept.
+  // A section may still refuse a value its loader checks, or the host run
+  // out of memory for it; the machine is then put back from this copy,
+  // which its own loaders always accept.
   std::vector<uint8_t> before;
   Save(before, loop);
   std::string refused;
-  if (Apply(header, sections, loop, refused)) return true;
-
-  MachineHeader beforeHeader;
-  std::vector<RawSection> beforeSections;
-  std::string ignored;
-  if (!Parse(before, beforeHeader, beforeSections, ignored) || !Apply(beforeHeader, beforeSections, loop, ignored))
-    std::fputs("bbcSnapshot::Load: the machine could not be put back\n", stderr);
+  try {
+    if (Apply(header, sections, loop, refused)) return true;
+  } catch (const std::bad_alloc&) {
+    PutBack(before, loop);
+    throw;
+  }
+  PutBack(before, loop);
   error = "the snapshot is damaged (its " + refused + " section holds values no machine can have)";
   return false;
 }

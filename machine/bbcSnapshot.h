@@ -40,7 +40,9 @@
 // before it touches the machine. Each section's loader then checks its own
 // values; should one refuse, the machine is put back from a snapshot taken
 // just before, so a refused file leaves the running machine exactly as it
-// was. Snapshots are taken and restored between run slices.
+// was. So does a restore that runs out of memory part way, which is then
+// passed on as std::bad_alloc for the caller to report. Snapshots are taken
+// and restored between run slices.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,7 @@ struct bbcSnapshot {
   static void Save(std::vector<uint8_t>& out, const bbcEmulationLoop* loop);
   // Restores the machine from `bytes`. False with the reason in `error`
   // (one line, for the user) when the file cannot be restored; the machine
-  // and the loop are then as they were.
+  // and the loop are then as they were (also when it runs out of memory and
+  // throws std::bad_alloc).
   static bool Load(std::span<const uint8_t> bytes, bbcEmulationLoop* loop, std::string& error);
 };

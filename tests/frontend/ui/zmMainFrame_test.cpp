@@ -2,7 +2,7 @@
 // in this process: the settings and their check marks, the keymap and
 // Resolution items, the drive commands and drops, the volume slider,
 // screenshots and sound recordings of the running machine, the dialog
-// commands and closing with a changed disc.
+// commands, closing with a changed disc, and loads that run out of memory.
 //
 // The machine runs a stand-in OS ROM (tests/asm/menus_rom.s): a still mode 2
 // picture in all eight colours and a short tune played over and over; it
@@ -38,8 +38,10 @@
 #include "machine/bbcMachine.h"
 #include "machine/bbcMemory.h"
 #include "machine/bbcState.h"
+#include "machine/bbcTape.h"
 #include "machine/bbcVideo.h"
 #include "machine/vgmCheck.h"
+#include "failingAllocation.h"
 #include "scriptedAnswers.h"
 #include "testSupport.h"
 #include "uiTestSupport.h"
@@ -331,6 +333,45 @@ TEST_F(MainFrame, ADiscDroppedOnADriveFieldIsLoadedThere) {
   vornUiTest::PumpUntil([] { return bbcDisc::GetStatus(1) == 1; });
   EXPECT_EQ(bbcDisc::GetStatus(1), 1);
   EXPECT_EQ(Title(1), ssd);
+}
+
+// The host out of memory part way through a load: the load is refused with
+// a message naming the file, and the machine goes on as it was.
+TEST_F(MainFrame, LoadsThatRunOutOfMemoryLeaveTheMachineAsItWas) {
+  Start(Ini());
+  const wxString first = MakeDisc("first.ssd", 40 * 10 * 256);
+  ASSERT_TRUE(frame->LoadDisc(0, wxFileName(first)));
+  const wxString second = MakeDisc("second.ssd", 80 * 10 * 256);
+  log->Clear();
+  vornTest::FailAllocation(150 * 1024);
+  EXPECT_FALSE(frame->LoadDisc(0, wxFileName(second)));
+  EXPECT_TRUE(vornTest::AllocationFailed()) << "the disc load asked for 150 KB or more";
+  vornTest::StopFailingAllocations();
+  EXPECT_EQ(log->Texts(wxLOG_Error), std::vector<wxString>{"There is not enough memory to load \"" + second + "\"."});
+  EXPECT_EQ(Title(0), first) << "the disc in the drive stays";
+
+  // A state holding an hour of tape; then the machine moves on.
+  bbcTape::Insert(std::vector<uint8_t>(4320000, bbcToneHigh));
+  const wxString state = (dir / "hour.vsnap").string();
+  ASSERT_TRUE(frame->SaveStateFile(state));
+  bbcTape::Insert(std::vector<uint8_t>(100, bbcToneLow));
+  bbcRam[0x3000] ^= 0xFF;
+  const std::vector<uint8_t> ram(bbcRam, bbcRam + 0x8000);
+  log->Clear();
+  // The file's bytes are read; the tape's cells, restored after the memory,
+  // find no room.
+  vornTest::FailAllocation(4000000, 1);
+  EXPECT_FALSE(frame->LoadStateFile(state));
+  EXPECT_TRUE(vornTest::AllocationFailed()) << "the restore asked for the tape's 4 MB";
+  vornTest::StopFailingAllocations();
+  EXPECT_EQ(log->Texts(wxLOG_Error), std::vector<wxString>{"There is not enough memory to load \"" + state + "\"."});
+  EXPECT_EQ(std::vector<uint8_t>(bbcRam, bbcRam + 0x8000), ram) << "the memory is put back";
+  EXPECT_EQ(bbcTape::Length(), 100u) << "and the tape";
+  Idle(2);  // the machine runs on
+
+  ASSERT_TRUE(frame->LoadStateFile(state));
+  EXPECT_EQ(bbcTape::Length(), 4320000u);
+  bbcTape::Eject();
 }
 
 TEST_F(MainFrame, TheVolumeSliderSetsTheVolume) {

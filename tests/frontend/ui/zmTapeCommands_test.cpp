@@ -1,7 +1,8 @@
 // The Tape submenu's commands: loading through the file dialog (the folder
 // remembered), a file that is no tape leaving the tape there, saving as UEF,
 // the question before recordings are thrown away, the status field and the
-// Fast tape rule. The file dialogs and questions answer from a script.
+// Fast tape rule, and a load that runs out of memory. The file dialogs and
+// questions answer from a script.
 #include "frontend/zmTapeCommands.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmConfig.h"
 #include "frontend/zmUserDialogs.h"
+#include "failingAllocation.h"
 #include "machine/bbcMachine.h"
 #include "machine/bbcSerialUla.h"
 #include "machine/bbcState.h"
@@ -93,6 +95,30 @@ TEST_F(TapeCommands, LoadRememberTheFolderAndKeepTheTapeOnABadFile) {
   user.paths = {wxString()};  // cancelled
   zmTapeCommand(zmID_TAPE_LOAD, user, misc);
   EXPECT_EQ(bbcTape::Length(), length);
+}
+
+TEST_F(TapeCommands, ATapeThatRunsOutOfMemoryIsRefusedAndTheTapeStays) {
+  user.paths = {WriteFile("game.uef", Uef())};
+  zmTapeCommand(zmID_TAPE_LOAD, user, misc);
+  const size_t length = bbcTape::Length();
+  ASSERT_GT(length, 0u);
+
+  tapeTest::UefBuilder hour;  // 4,320,000 cells of silence
+  for (int half = 0; half < 2; ++half) hour.Chunk(0x0116, {0x00, 0x00, 0xE1, 0x44});  // 1800.0 s
+  const wxString path = WriteFile("hour.uef", hour.Bytes());
+  LogCapture log;
+  user.paths = {path};
+  vornTest::FailAllocation(1u << 20);
+  zmTapeCommand(zmID_TAPE_LOAD, user, misc);
+  EXPECT_TRUE(vornTest::AllocationFailed()) << "the load asked for a megabyte or more";
+  vornTest::StopFailingAllocations();
+  ASSERT_EQ(log.CountLevel(wxLOG_Error), 1);
+  EXPECT_EQ(log.Texts(wxLOG_Error)[0], "There is not enough memory to load \"" + path + "\".");
+  EXPECT_EQ(bbcTape::Length(), length) << "the tape in the deck stays";
+
+  user.paths = {path};
+  zmTapeCommand(zmID_TAPE_LOAD, user, misc);
+  EXPECT_EQ(bbcTape::Length(), 4320000u) << "with the memory there, it loads";
 }
 
 TEST_F(TapeCommands, RecordingsAreAskedAboutAndSavedAsUef) {
