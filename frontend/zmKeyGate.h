@@ -24,19 +24,25 @@ class zmKeyGate {
   bool OwnUiShown() const { return ownUi_ > 0 || menuOpen_; }
 
   // Clears in `keys` (a host key state, non-zero = down) what may not reach
-  // the machine, and remembers what it cleared.
-  void Filter(uint8_t (&keys)[256]) {
+  // the machine, and remembers what it cleared. `current` is false while the
+  // state is an old one kept for a frame that is not active: a popup menu
+  // leaves the frame inactive for a moment after it closes, and the key that
+  // closed it shows only once the keyboard is read again, so the keys held
+  // are caught at the first current state, not before.
+  void Filter(uint8_t (&keys)[256], bool current = true) {
     if (OwnUiShown()) {
       std::memset(keys, 0, sizeof keys);
       catchHeld_ = true;
       return;
     }
     for (int code = 0; code < 256; ++code) {
-      if (catchHeld_ && keys[code]) hidden_[code] = 1;
-      if (!keys[code]) hidden_[code] = 0;
+      if (catchHeld_ && keys[code])
+        hidden_[code] = 1;
+      else if (!keys[code] && current)
+        hidden_[code] = 0;
       if (hidden_[code]) keys[code] = 0;
     }
-    catchHeld_ = false;
+    if (current) catchHeld_ = false;
   }
 
  private:

@@ -111,7 +111,7 @@ void zmMainFrame::PollInput() {
 }
 
 void zmMainFrame::MapHostInput(uint8_t (&hostKeys)[256]) {
-  keyGate_.Filter(hostKeys);
+  keyGate_.Filter(hostKeys, HostInp_KeysAreCurrent(input_));
   fastForwardHeld_ = hostKeys[zmFastForwardHostKey] != 0;
   PollJoysticks(hostKeys);
   if (currentKeymap_) {

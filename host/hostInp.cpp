@@ -86,6 +86,7 @@ struct HostInpState {
   uint8_t keys[256] = {};
   uint8_t previousKeys[256] = {};
   bool queried = false;
+  bool current = false;  // the keys were read while the window was active
   int64_t lastQueryNs = 0;
 };
 
@@ -133,6 +134,7 @@ void HostInp_Poll(HostInpState* state) {
   std::memcpy(state->previousKeys, state->keys, sizeof state->keys);
   if (state->filter) {
     std::memcpy(state->keys, state->filter->Keys(), sizeof state->keys);
+    state->current = WindowIsActive(state);
     return;
   }
   // Between queries the snapshot stays as it is: keys held stay down, and a
@@ -143,7 +145,8 @@ void HostInp_Poll(HostInpState* state) {
   state->lastQueryNs = now;
   // The keyboard belongs to the window only while it is in the foreground;
   // otherwise the snapshot stays as it was.
-  if (!WindowIsActive(state)) return;
+  state->current = WindowIsActive(state);
+  if (!state->current) return;
   char bits[32];
   XQueryKeymap(state->x11, bits);
   std::memset(state->keys, 0, sizeof state->keys);
@@ -161,6 +164,8 @@ void HostInp_GetKeyStates(const HostInpState* state, uint8_t out[256]) {
   }
   std::memcpy(out, state->keys, 256);
 }
+
+bool HostInp_KeysAreCurrent(const HostInpState* state) { return state && state->current; }
 
 void HostInp_GetNewKeyPresses(const HostInpState* state, uint8_t out[256]) {
   for (int i = 0; i < 256; ++i) out[i] = state && state->keys[i] && !state->previousKeys[i] ? 1 : 0;

@@ -29,6 +29,11 @@ void HostInp_Poll(HostInpState* state);
 // Non-zero (0x80) for each key down at the last poll.
 void HostInp_GetKeyStates(const HostInpState* state, uint8_t out[256]);
 
+// Whether the keys are the keyboard as it is: false while the window is not
+// active (the keys are kept from before), and after it becomes active again
+// until the keyboard has been read.
+bool HostInp_KeysAreCurrent(const HostInpState* state);
+
 // 1 for each key down at the last poll and up at the poll before, else 0.
 void HostInp_GetNewKeyPresses(const HostInpState* state, uint8_t out[256]);
 

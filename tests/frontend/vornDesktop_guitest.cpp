@@ -229,6 +229,43 @@ TEST_P(VornDesktopTest, KeysByCharacterTypeTheSymbolsAsTheHostLayoutShowsThem) {
   CloseAndReadIni(*frame);
 }
 
+// Rows of the picture (rows mostly dark, so nothing of the menu or status
+// bar) with bright pixels in them: the lines of text on the BBC's screen.
+int TextRows(const vornGui::Picture& picture) {
+  int rows = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    int dark = 0, bright = 0;
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t p = picture.At(x, y);
+      const int most = int(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
+      dark += most < 40;
+      bright += most > 150;
+    }
+    rows += dark * 2 > picture.width && bright > 0;
+  }
+  return rows;
+}
+
+// ESCAPE that closes the right-button menu is the menu's: BASIC prints no
+// "Escape". Pressed on the picture it is the BBC's, which adds a line of
+// text and a new prompt (the cursor's blinking changes two rows at most).
+TEST_P(VornDesktopTest, EscapeThatClosesTheRightButtonMenuNeverReachesTheBbc) {
+  const std::optional<Window> frame = StartVorn(DefaultKeymapIni());
+  ASSERT_TRUE(frame) << vorn_->Output();
+  vornGui::Pause(2000);  // the boot screen
+  const int before = TextRows(vornGui::Grab(session_, *frame));
+  ASSERT_GT(before, 20);
+  ASSERT_TRUE(vornGui::Xdotool("mousemove --window " + std::to_string(*frame) + " 320 300 click 3"));
+  vornGui::Pause(700);
+  ASSERT_TRUE(vornGui::Xdotool("keydown Escape sleep 0.15 keyup Escape"));
+  vornGui::Pause(1000);
+  EXPECT_LE(TextRows(vornGui::Grab(session_, *frame)), before + 2) << "ESCAPE reached the BBC";
+
+  ASSERT_TRUE(vornGui::TypeKeys(*frame, {"Escape"}, 150));
+  vornGui::Pause(1000);
+  EXPECT_GE(TextRows(vornGui::Grab(session_, *frame)), before + 8) << "ESCAPE on the picture did not reach the BBC";
+  CloseAndReadIni(*frame);
+}
 
 INSTANTIATE_TEST_SUITE_P(Display, VornDesktopTest, ::testing::Values(false, true), WmName);
 

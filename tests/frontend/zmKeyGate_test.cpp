@@ -13,10 +13,11 @@ struct Keys {
   }
 };
 
-// One poll through the gate: the keys that pass.
-std::vector<int> Pass(zmKeyGate& gate, std::initializer_list<int> down) {
+// One poll through the gate: the keys that pass. `current` false: the state
+// is an old one, kept while the frame is not active.
+std::vector<int> Pass(zmKeyGate& gate, std::initializer_list<int> down, bool current = true) {
   Keys keys(down);
-  gate.Filter(keys.state);
+  gate.Filter(keys.state, current);
   std::vector<int> passed;
   for (int code = 0; code < 256; ++code)
     if (keys.state[code]) passed.push_back(code);
@@ -50,6 +51,32 @@ TEST(KeyGate, AKeyThatOpenedAMenuIsHiddenThoughNoPollSawTheMenu) {
   EXPECT_TRUE(Pass(gate, {0x44}).empty());
   EXPECT_TRUE(Pass(gate, {}).empty());
   EXPECT_EQ(Pass(gate, {0x44}), std::vector<int>{0x44});
+}
+
+// The popup menu leaves the frame inactive for a few polls after ESCAPE
+// closed it: the keys are the old ones then, and ESCAPE shows only at the
+// first current state, where it is still caught.
+TEST(KeyGate, KeysHeldAreCaughtAtTheFirstCurrentStateAfterTheMenu) {
+  zmKeyGate gate;
+  gate.Open();
+  EXPECT_TRUE(Pass(gate, {}, false).empty());
+  gate.Close();
+  EXPECT_TRUE(Pass(gate, {}, false).empty());
+  EXPECT_TRUE(Pass(gate, {}, false).empty());
+  EXPECT_TRUE(Pass(gate, {0x01}).empty());  // ESCAPE, still down
+  EXPECT_TRUE(Pass(gate, {0x01}).empty());
+  EXPECT_TRUE(Pass(gate, {}).empty());
+  EXPECT_EQ(Pass(gate, {0x01}), std::vector<int>{0x01});  // pressed again: the BBC's
+}
+
+// An old state says nothing of releases: a hidden key stays hidden through it.
+TEST(KeyGate, AnOldStateReleasesNoHiddenKey) {
+  zmKeyGate gate;
+  gate.Open();
+  gate.Close();
+  EXPECT_TRUE(Pass(gate, {0x1C}).empty());
+  EXPECT_TRUE(Pass(gate, {}, false).empty());
+  EXPECT_TRUE(Pass(gate, {0x1C}).empty());
 }
 
 TEST(KeyGate, MenuEventsHoldTheGateUntilAnyClose) {
