@@ -235,18 +235,18 @@ void zmMainFrame::OnDisplayPaint(wxPaintEvent&) {
 
 // Nothing is painted during a run slice; the next presented frame repaints.
 // `dc` belongs to the display window when onDisplayWindow is set, else to the
-// frame.
+// frame. Full screen repaints too: a dialog over the picture (the emulation
+// stopped behind it) would otherwise leave the toolkit's background there.
 void zmMainFrame::Paint(wxDC& dc, bool onDisplayWindow) {
   if (!loop_.inSliceMark) return;
   if (!display_) {
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
     dc.SetBackground(wxNullBrush);
-  } else if (!HostGfx_IsFullScreen(display_)) {
-    if (onDisplayWindow)
-      HostGfx_RedrawDC(display_, dc);
-    else
-      HostGfx_Redraw(display_);
+  } else if (onDisplayWindow) {
+    HostGfx_RedrawDC(display_, dc);
+  } else {
+    HostGfx_Redraw(display_);
   }
 }
 
@@ -260,7 +260,7 @@ void zmMainFrame::OnMenuOpen(wxMenuEvent& event) {
 // A menu drawn over the full-screen picture leaves its image behind.
 void zmMainFrame::OnMenuClose(wxMenuEvent& event) {
   keyGate_.SetMenuOpen(false);
-  if (IsDisplayFullScreen()) ClearDisplayWindow();
+  if (IsDisplayFullScreen()) RepaintDisplayWindow();
   event.Skip();
 }
 

@@ -45,6 +45,10 @@ class wxMenu;
 
 // F12: held, the emulation runs flat out (the default keymap leaves it free).
 constexpr int zmFastForwardHostKey = 0x58;
+// Scroll Lock: pressed, full screen goes on or off. No BBC key needs it (the
+// default keymap leaves it free, and it types no character), so it is the
+// keyboard's way out of full screen, where the menu bar is hidden.
+constexpr int zmFullScreenHostKey = 0x46;
 
 // Host milliseconds on the steady clock (the status update's tick count).
 int64_t zmTickCountMs();
@@ -143,7 +147,7 @@ class zmMainFrame : public wxFrame {
   void OnActivate(wxActivateEvent& event);
   void OnRightUp(wxMouseEvent& event);
   void Paint(wxDC& dc, bool onDisplayWindow);
-  void ClearDisplayWindow();
+  void RepaintDisplayWindow();
   void StoreWindowPlacement();
   void StopHost();
 
@@ -255,6 +259,7 @@ class zmMainFrame : public wxFrame {
   bool paused_ = false;
   bool fastForwardToggled_ = false;
   bool fastForwardHeld_ = false;
+  bool fullScreenKeyDown_ = false;  // Scroll Lock as the last mapping saw it
   bbcTypist typist_;
   // The keyboard by character: the keys typing characters, fed by the
   // filter from the frame's key events.

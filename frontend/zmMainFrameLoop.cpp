@@ -7,7 +7,9 @@
 
 #include "dialogs/zmKeymap.h"
 #include "frontend/zmDisplayWindow.h"
+#include "frontend/zmCommandIds.h"
 #include "frontend/zmMainFrame.h"
+#include "frontend/zmMenuCommands.h"
 #include "frontend/zmMonitorPalette.h"
 #include "frontend/zmScreenshot.h"
 #include "frontend/zmStatusBar.h"
@@ -113,6 +115,13 @@ void zmMainFrame::PollInput() {
 void zmMainFrame::MapHostInput(uint8_t (&hostKeys)[256]) {
   keyGate_.Filter(hostKeys, HostInp_KeysAreCurrent(input_));
   fastForwardHeld_ = hostKeys[zmFastForwardHostKey] != 0;
+  // The switch waits for the run slice to end: it rebuilds the display.
+  const bool fullScreenKey = hostKeys[zmFullScreenHostKey] != 0;
+  if (fullScreenKey && !fullScreenKeyDown_)
+    CallAfter([this] {
+      if (zmApplySettingsCommand(zmID_FULL_SCREEN, config_)) UpdateUi();
+    });
+  fullScreenKeyDown_ = fullScreenKey;
   PollJoysticks(hostKeys);
   if (currentKeymap_) {
     const bool byCharacter = config_.keyboard.byCharacter && !keyGate_.OwnUiShown();

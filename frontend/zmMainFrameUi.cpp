@@ -92,13 +92,19 @@ void zmMainFrame::UpdateUi() {
   }
   if (statusBar_) statusBar_->SetNoSound(IsSoundMissing());
   if (GetMenuBar()) GetMenuBar()->Refresh();
-  ClearDisplayWindow();
+  RepaintDisplayWindow();
 }
 
-// The next presented frame paints the window again.
-void zmMainFrame::ClearDisplayWindow() {
+// The last frame again, or black while the display restarts after a change;
+// the next presented frame paints the window anew either way. A stopped
+// emulation (a dialog open over the full-screen picture) keeps its picture.
+void zmMainFrame::RepaintDisplayWindow() {
   if (!displayWindow_) return;
   wxClientDC dc(displayWindow_);
+  if (display_ && HostGfx_IsRunning(display_)) {
+    HostGfx_RedrawDC(display_, dc);
+    return;
+  }
   dc.SetBackground(*wxBLACK_BRUSH);
   dc.Clear();
 }

@@ -4,7 +4,7 @@
 // in that format), and the last finished one is drawn scaled to the display
 // window with one nearest-pixel stretching copy. Full screen, the frame's
 // palette bytes are composed into the centred 800 x 600 picture, converted
-// with the pure colours and drawn scaled to the toolkit's full-screen frame
+// through the same monitor palette and drawn scaled to the toolkit's full-screen frame
 // with the aspect kept.
 //
 // Differences from a palettised full-screen video mode: the screen keeps its
@@ -43,8 +43,7 @@ struct HostGfxState {
   HostColours colours;
   HostPixelFormat format;
   cairo_format_t surfaceFormat = CAIRO_FORMAT_RGB24;
-  HostPixelTables tables;      // the monitor palette, for windowed frames
-  HostPixelTables pureTables;  // the pure colours, for the full-screen picture
+  HostPixelTables tables;  // the monitor palette, windowed and full screen alike
   cairo_surface_t* backBuffers[kMaxBackBuffers] = {};  // full screen: slot 0 holds the converted picture
   int backBufferCount = 0;
   int bufferWidth = 0, bufferHeight = 0;
@@ -81,9 +80,6 @@ static void ChoosePixelFormat(HostGfxState* state) {
 
 static void ComputePixelValues(HostGfxState* state) {
   HostGfx_ComputePixelTables(state->colours, state->format, &state->tables);
-  HostColours pure;
-  HostGfx_SetPureColours(pure);
-  HostGfx_ComputePixelTables(pure, state->format, &state->pureTables);
 }
 
 // A surface of the window's format, cleared to pixel value 0 (black), or null.
@@ -324,7 +320,7 @@ void HostGfx_Present(HostGfxState* state, const uint8_t* pixels, int width, int 
     interlaceField = !interlaceField;
     HostGfx_ComposeFullScreen(state->fullScreenImage.data(), pixels, width, height, stride, state->scanlinesMode,
                               interlaceField);
-    if (!ConvertInto(state->backBuffers[0], state->pureTables, state->format.depth, state->fullScreenImage.data(),
+    if (!ConvertInto(state->backBuffers[0], state->tables, state->format.depth, state->fullScreenImage.data(),
                      kFullScreenWidth, kFullScreenHeight, kFullScreenWidth, 0)) {
       state->running = false;
       return;

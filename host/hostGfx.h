@@ -1,6 +1,6 @@
 // Host display: shows the frames of the video emulation in the display window
-// (scaled to it) or full screen (the centred 800 x 600 picture in the eight
-// pure colours, scaled to the screen with its aspect kept), and restarts
+// (scaled to it) or full screen (the centred 800 x 600 picture, scaled to the
+// screen with its aspect kept), both in the monitor palette, and restarts
 // itself whenever the frame size or a setting changes.
 #pragma once
 
@@ -34,8 +34,8 @@ bool HostGfx_WantsFrame(const HostGfxState* state);
 void HostGfx_Redraw(HostGfxState* state);
 void HostGfx_RedrawDC(HostGfxState* state, wxDC& dc);
 
-// The eight colours of the windowed picture (the monitor palette); full screen
-// always shows the pure colours.
+// The eight colours of the picture (the monitor palette), windowed and full
+// screen; shown from the next present.
 void HostGfx_SetPalette(HostGfxState* state, const HostColours colours);
 
 // 0 single, 1 interlace (full screen only), 2 double. A change restarts at the next present.

@@ -267,6 +267,51 @@ TEST_P(VornDesktopTest, EscapeThatClosesTheRightButtonMenuNeverReachesTheBbc) {
   CloseAndReadIni(*frame);
 }
 
+// Counts the picture's bright pixels that are white and those that are green.
+struct Brights {
+  int white = 0, green = 0;
+};
+Brights CountBrights(const vornGui::Picture& picture) {
+  Brights counts;
+  for (int y = 0; y < picture.height; ++y) {
+    int dark = 0;
+    for (int x = 0; x < picture.width; ++x) dark += (picture.At(x, y) & 0xF0F0F0) == 0;
+    if (dark * 2 <= picture.width) continue;  // the status bar
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t p = picture.At(x, y);
+      const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+      counts.white += r > 150 && g > 150 && b > 150;
+      counts.green += g > 150 && r < g / 2 && b < g / 2;
+    }
+  }
+  return counts;
+}
+
+// Full screen shows the green monitor's picture, and Scroll Lock (no BBC
+// key) leaves full screen; the setting is kept so at the close.
+TEST_P(VornDesktopTest, FullScreenShowsTheMonitorColoursAndScrollLockLeavesIt) {
+  const std::optional<Window> frame = StartVorn(DefaultKeymapIni("FullScreen=1\nMonitorType=3\n"));
+  ASSERT_TRUE(frame) << vorn_->Output();
+  vornGui::Pause(1500);
+  const vornGui::Picture full = vornGui::Grab(session_, *frame);
+  const Brights brights = CountBrights(full);
+  EXPECT_GT(brights.green, 200) << "no green text";
+  EXPECT_EQ(brights.white, 0) << "white text on a green monitor";
+  // Under a window manager the frame fills the screen.
+  if (GetParam()) {
+    EXPECT_EQ(full.width, DisplayWidth(session_.display(), DefaultScreen(session_.display())));
+  }
+
+  ASSERT_TRUE(vornGui::TypeKeys(*frame, {"Scroll_Lock"}, 100));
+  vornGui::Pause(1500);
+  if (GetParam()) {
+    EXPECT_EQ(vornGui::Grab(session_, *frame).width, 640) << "still full screen";
+  }
+  const std::string ini = CloseAndReadIni(*frame);
+  EXPECT_NE(ini.find("FullScreen=0"), std::string::npos) << ini;
+}
+
+
 INSTANTIATE_TEST_SUITE_P(Display, VornDesktopTest, ::testing::Values(false, true), WmName);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +20,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "fileTestSupport.h"
 
@@ -96,6 +101,40 @@ class DialogAnswerer : public wxModalDialogHook {
  private:
   std::function<int(wxDialog*)> answer_;
 };
+
+// The pixels of a rectangle of the screen as the X server holds them
+// (0xRRGGBB), row by row, the rectangle cut to the screen; empty without an
+// X display.
+inline std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) {
+  std::vector<uint32_t> pixels;
+  const wxDisplayInfo info = wxGetDisplayInfo();
+  if (info.type != wxDisplayX11 || !info.dpy) return pixels;
+  auto* dpy = static_cast<Display*>(info.dpy);
+  const int screenWidth = DisplayWidth(dpy, DefaultScreen(dpy)), screenHeight = DisplayHeight(dpy, DefaultScreen(dpy));
+  if (x < 0) width += x, x = 0;
+  if (y < 0) height += y, y = 0;
+  width = std::min(width, screenWidth - x);
+  height = std::min(height, screenHeight - y);
+  if (width < 1 || height < 1) return pixels;
+  XSync(dpy, False);
+  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0u;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    return unsigned(((pixel & mask) >> shift) * 255 / (mask >> shift));
+  };
+  pixels.reserve(size_t(width) * size_t(height));
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      pixels.push_back(channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8 |
+                       channel(pixel, image->blue_mask));
+    }
+  XDestroyImage(image);
+  return pixels;
+}
 
 }  // namespace vornUiTest
 

@@ -635,6 +635,42 @@ TEST_F(MainFrame, ApplyingADialogInFullScreenStaysFullScreen) {
   EXPECT_EQ(frame->GetRect(), full);
 }
 
+// A configuration dialog over the full-screen picture stops the emulation;
+// when the toolkit has the display window painted again behind it, the
+// picture comes back in the monitor's colours, not the toolkit's background.
+TEST_F(MainFrame, ConfigurationDialogsInFullScreenKeepThePicture) {
+  Start(Ini());
+  frame->Bind(wxEVT_ACTIVATE, [](wxActivateEvent&) {});  // the virtual display's focus moves
+  Command(zmID_FULL_SCREEN);
+  Idle(6);
+  vornUiTest::Pump(200);
+  Idle(4);
+  vornUiTest::Pump(100);
+  ASSERT_TRUE(frame->IsFullScreen());
+  const wxRect area = Display()->GetScreenRect();
+  const std::vector<uint32_t> before = vornUiTest::ScreenPixels(area.x, area.y, area.width, area.height);
+  ASSERT_FALSE(before.empty());
+  const std::set<uint32_t> colours(before.begin(), before.end());
+  EXPECT_GE(colours.size(), 4u) << "the stand-in ROM's picture is not on the screen";
+  // The amber monitor: no pure blue, green or magenta in the picture.
+  for (uint32_t pure : {0x0000FFu, 0x00FF00u, 0xFF00FFu}) EXPECT_EQ(colours.count(pure), 0u) << std::hex << pure;
+  for (int id : {int(zmID_ROMS_DIALOG), int(zmID_SOUND_DIALOG), int(zmID_KEYMAPS_DIALOG), int(zmID_HARDWARE_DIALOG)}) {
+    SCOPED_TRACE(id);
+    std::vector<uint32_t> during;
+    {
+      vornUiTest::DialogAnswerer hook([&](wxDialog*) {
+        Display()->Refresh();
+        Display()->Update();
+        vornUiTest::Pump(100);
+        during = vornUiTest::ScreenPixels(area.x, area.y, area.width, area.height);
+        return wxID_CANCEL;
+      });
+      Command(id);
+    }
+    EXPECT_TRUE(during == before);
+  }
+}
+
 // Quickstart: the hook picks a game in the dialog and presses OK.
 class QuickstartCommand : public MainFrame {
  protected:

@@ -183,14 +183,13 @@ TEST_F(HostGfxTest, RedrawShowsTheLastFrameAgain) {
   HostGfx_Present(gfx_, bars.data(), 320, 256, 320);
 }
 
-TEST_F(HostGfxTest, FullScreenShowsThePureColoursCentredWithAspectKept) {
-  HostColours amber;
-  for (int c = 0; c < 8; ++c) {
-    amber[c][0] = 0.5f;
-    amber[c][1] = 0.4f;
-    amber[c][2] = 0.05f;
-  }
-  HostGfx_SetPalette(gfx_, amber);
+// The monitor palette applies in full screen too: here colour i shows as
+// pure colour 7 - i, so a picture in the pure colours would fail.
+TEST_F(HostGfxTest, FullScreenShowsTheMonitorPaletteCentredWithAspectKept) {
+  HostColours reversed;
+  for (int c = 0; c < 8; ++c)
+    for (int channel = 0; channel < 3; ++channel) reversed[c][channel] = ((7 - c) >> channel) & 1 ? 1.0f : 0.0f;
+  HostGfx_SetPalette(gfx_, reversed);
   HostGfx_SetScanlinesMode(gfx_, 2);
   HostGfx_SetFullScreen(gfx_, true, 75);
   EXPECT_FALSE(HostGfx_IsFullScreen(gfx_)) << "the change takes effect at the next present";
@@ -211,9 +210,10 @@ TEST_F(HostGfxTest, FullScreenShowsThePureColoursCentredWithAspectKept) {
               picture.y + static_cast<int>(y600 * picture.height / kFullScreenHeight));
   };
   // The 320-pixel frame spans columns 240 to 559 and lines 44 to 555 of the picture.
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(onScreen(240 + i * 40 + 20, 300), Pure(i)) << "bar " << i;
-  EXPECT_EQ(onScreen(230, 300), Pure(0));
-  EXPECT_EQ(onScreen(400, 30), Pure(0));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(onScreen(240 + i * 40 + 20, 300), Pure(7 - i)) << "bar " << i;
+  // Around the frame the picture holds colour 0, in the palette's colour.
+  EXPECT_EQ(onScreen(230, 300), Pure(7));
+  EXPECT_EQ(onScreen(400, 30), Pure(7));
 
   // A different refresh rate restarts too; leaving full screen restores the window.
   HostGfx_SetFullScreen(gfx_, true, 60);
