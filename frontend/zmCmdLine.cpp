@@ -79,7 +79,13 @@ bool zmStringListFlag::Handle(const std::vector<wxString>& args) {
 
 namespace {
 
-bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, int depth) {
+// What the response files of one command line have used of their bounds.
+struct ResponseFileUse {
+  int reads = 0;
+  size_t arguments = 0;
+};
+
+bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, int depth, ResponseFileUse& use) {
   size_t i = 0;
   while (i < atoms.size()) {
     const wxString& atom = atoms[i];
@@ -90,12 +96,23 @@ bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, 
                    zmMaxResponseFileDepth, name);
         return false;
       }
-      std::vector<wxString> fileAtoms;
-      if (!zmReadResponseFile(name, fileAtoms)) {
-        wxLogError("failed to read response file:\n\"%s\"\n", name);
+      if (use.reads >= zmMaxResponseFileReads) {
+        wxLogError("more than %d response files read at:\n\"%s\"\n(response files may name others, %d reads in all)\n",
+                   zmMaxResponseFileReads, name, zmMaxResponseFileReads);
         return false;
       }
-      if (!ParseArgs(fileAtoms, flags, depth + 1)) return false;
+      ++use.reads;
+      const size_t allowed = size_t(zmMaxResponseFileArguments) - use.arguments;
+      std::vector<wxString> fileAtoms;
+      if (!zmReadResponseFile(name, fileAtoms, allowed)) {
+        if (fileAtoms.size() > allowed)
+          wxLogError("more than %d arguments in response files at:\n\"%s\"\n", zmMaxResponseFileArguments, name);
+        else
+          wxLogError("failed to read response file:\n\"%s\"\n", name);
+        return false;
+      }
+      use.arguments += fileAtoms.size();
+      if (!ParseArgs(fileAtoms, flags, depth + 1, use)) return false;
       ++i;
     } else if (atom.StartsWith("-")) {
       const wxString flagName = atom.substr(1);
@@ -132,21 +149,25 @@ bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, 
 }  // namespace
 
 bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags) {
-  return ParseArgs(atoms, flags, 0);
+  ResponseFileUse use;
+  return ParseArgs(atoms, flags, 0, use);
 }
 
-bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms) {
+bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms, size_t maxAtoms) {
   // Only a regular file: a directory or a device would read as empty or never end.
   if (path.empty() || !wxFileName::FileExists(path)) return false;
   std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
   if (!in) return false;
   std::string line;
   std::vector<wxString> lineAtoms;
+  size_t taken = 0;
   while (std::getline(in, line)) {
     // A file written on Windows ends its lines with CR LF.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     zmSplitArgs(wxString(line.c_str(), *wxConvFileName), " \t\n", lineAtoms, true);
     atoms.insert(atoms.end(), lineAtoms.begin(), lineAtoms.end());
+    taken += lineAtoms.size();
+    if (taken > maxAtoms) return false;
   }
   return in.eof() && !in.bad();
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,16 +76,23 @@ using zmCmdLineFlags = std::vector<std::unique_ptr<zmCmdLineFlag>>;
 // Response files may name further response files down to this depth; deeper
 // nesting (a file that names itself, directly or through others) is an error.
 constexpr int zmMaxResponseFileDepth = 16;
+// Files that name others several times would be read without end within that
+// depth (ten names a file give 10^8 reads at a depth of nine): one command
+// line reads response files at most this many times, and takes at most this
+// many arguments from them in all.
+constexpr int zmMaxResponseFileReads = 256;
+constexpr int zmMaxResponseFileArguments = 10000;
 
 // Parses the atoms against the flags (in declaration order). Unknown flags
 // and stray atoms are warned about and skipped; a missing flag argument, a
-// flag that rejects its argument or an unreadable response file is an error
-// and returns false.
+// flag that rejects its argument, an unreadable response file or response
+// files beyond the bounds above are an error and return false.
 bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags);
 
 // Appends the atoms of a response file, line by line. False when the file
-// cannot be opened or reading stops before its end.
-bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms);
+// cannot be opened or reading stops before its end, and as soon as more than
+// `maxAtoms` atoms have been appended (the reading stops there).
+bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms, size_t maxAtoms = SIZE_MAX);
 
 // Splits one line at any of the separator characters. With quotes on, double
 // quotes group separators into an atom and are themselves dropped (unless

@@ -227,6 +227,48 @@ TEST(ResponseFiles, NestingUpToTheBoundIsFine) {
   EXPECT_TRUE(p.options.autoboot);
 }
 
+// Files that each name the next ten times would be read 10^8 times at a
+// depth of nine: the reads in all are bounded, not only the depth.
+TEST(ResponseFiles, FilesThatFanOutStopAtTheBoundOfReadsInAll) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  for (int i = 1; i < 9; ++i) {
+    std::string line;
+    for (int n = 0; n < 10; ++n) line += wxString::Format("@f%d.txt ", i + 1).ToStdString();
+    WriteText(wxString::Format("f%d.txt", i).ToStdString(), line + "\n");
+  }
+  WriteText("f9.txt", "-autoboot\n");
+  const Parsed p = Parse({"@f1.txt"});
+  EXPECT_FALSE(p.ok);
+  ASSERT_EQ(p.errors.size(), 1u);
+  EXPECT_EQ(p.errors[0], wxString::Format("more than %d response files read at:\n\"f9.txt\"\n"
+                                          "(response files may name others, %d reads in all)\n",
+                                          zmMaxResponseFileReads, zmMaxResponseFileReads));
+}
+
+TEST(ResponseFiles, ReadsAndArgumentsUpToTheirBoundsAreFine) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("one.txt", "-autoboot\n");
+  std::string many;
+  for (int i = 0; i < zmMaxResponseFileReads; ++i) many += "@one.txt\n";
+  WriteText("reads.txt", many);
+  // reads.txt is a read itself.
+  EXPECT_FALSE(Parse({"@reads.txt"}).ok);
+  WriteText("reads.txt", many.substr(std::string("@one.txt\n").size()));
+  EXPECT_TRUE(Parse({"@reads.txt"}).ok);
+
+  std::string words;
+  for (int i = 0; i < zmMaxResponseFileArguments; ++i) words += "-autoboot ";
+  WriteText("words.txt", words);
+  EXPECT_TRUE(Parse({"@words.txt"}).ok);
+  WriteText("more.txt", "-autoboot\n");
+  const Parsed p = Parse({"@words.txt", "@more.txt"});
+  EXPECT_FALSE(p.ok);
+  EXPECT_EQ(p.errors, Atoms{wxString::Format("more than %d arguments in response files at:\n\"more.txt\"\n",
+                                              zmMaxResponseFileArguments)});
+}
+
 TEST(ResponseFiles, ReadingAppendsAndRejectsWhatIsNotAFile) {
   ScratchDir dir;
   CurrentDir here(dir.Path());
