@@ -295,7 +295,9 @@ const Keymap* SelectKeymap(const std::vector<Keymap>& keymaps, wxString& selecte
     return nullptr;
   }
   const Keymap& first = keymaps.front();
-  wxLogWarning("SetKeymap: \"%s\": not found\nSetKeymap: \"%s\": picked instead\n", name, first.name);
+  // An empty name is no choice at all (a first start has none): no word.
+  if (!name.empty())
+    wxLogWarning("SetKeymap: \"%s\": not found\nSetKeymap: \"%s\": picked instead\n", name, first.name);
   selectedName = first.name;
   return &first;
 }

@@ -64,8 +64,8 @@ wxString FormatKeyboardLinks(const std::array<bool, zmKeyboardLinkCount>& links)
 constexpr uint8_t KeyboardLinkKeyCode(int link) { return static_cast<uint8_t>(link + 1); }
 
 // Selects the keymap called `name` (any case) from the list, or the first one
-// with a warning; the selected name takes the chosen keymap's own spelling.
-// Null only when the list is empty.
+// (with a warning unless `name` is empty); the selected name takes the chosen
+// keymap's own spelling. Null only when the list is empty.
 const Keymap* SelectKeymap(const std::vector<Keymap>& keymaps, wxString& selectedName,
                            const wxString& name);
 

@@ -12,8 +12,11 @@ wxString InterfaceName(const std::string& identifier) {
   return wxString::FromUTF8(identifier);
 }
 
+// File names are bytes; the program's file-name conversion keeps them so.
+wxString PathText(const std::filesystem::path& path) { return wxString(path.c_str(), *wxConvFileName); }
+
 wxString Shown(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  return wxString(path.lexically_relative(folder).string());
+  return PathText(path.lexically_relative(folder));
 }
 
 wxString Use(const zmFoundRom& entry, const zmRomChoice& choice) {
@@ -31,14 +34,14 @@ wxString Use(const zmFoundRom& entry, const zmRomChoice& choice) {
 
 void SetPath(wxString& setting, const std::filesystem::path& path, zmRomsConfig& roms) {
   if (path.empty()) return;
-  setting = wxString(path.string());
+  setting = PathText(path);
   roms.pathsAsRead.texts[setting] = setting;
 }
 
 }  // namespace
 
 wxString zmDescribeRomFolder(const wxString& folder, const zmRomFolderScan& scan, const zmRomChoice& choice) {
-  const std::filesystem::path base(folder.utf8_string());
+  const std::filesystem::path base(static_cast<const char*>(folder.fn_str()));
   wxString text;
   if (!scan.error.empty()) return wxString::Format("The folder cannot be read: %s.\n", wxString::FromUTF8(scan.error));
   for (const zmFoundRom& entry : scan.found)
@@ -49,7 +52,8 @@ wxString zmDescribeRomFolder(const wxString& folder, const zmRomFolderScan& scan
     text += "Missing: a disc filing system (Acorn 1770 DFS 2.26 or Opus Challenger DFS 1.03); "
             "the BBC will start without discs.\n";
   if (!scan.unknown.empty()) {
-    text += wxString::Format("Not recognised (%zu files of a ROM's size):", scan.unknown.size());
+    text += wxString::Format("Not recognised (%zu %s of a ROM's size):", scan.unknown.size(),
+                             scan.unknown.size() == 1 ? "file" : "files");
     // A few names are enough to tell which files they are.
     for (size_t i = 0; i < scan.unknown.size() && i < 3; ++i) text += " " + Shown(scan.unknown[i], base);
     text += scan.unknown.size() > 3 ? " ...\n" : "\n";

@@ -54,7 +54,12 @@ bool zmMainFrame::ApplyConfig() {
   const zmRomsConfig& roms = config_.roms;
   std::vector<uint8_t> os;
   wxLogVerbose("OS ROM: \"%s\"\n", roms.osPath);
-  if (roms.osPath.empty() || !zmLoadFile(roms.osPath, os)) {
+  if (roms.osPath.empty()) {
+    // One message, so that the box is headed by what matters.
+    wxLogMessage(
+        "No OS ROM is set, so the BBC cannot start.\nSet the OS 1.20 image as the OS ROM in Options > ROMs..., "
+        "or close Vorn and start it again to choose the folder of the BBC's ROM images.");
+  } else if (!zmLoadFile(roms.osPath, os)) {
     wxLogMessage("OS ROM: failed to load \"%s\"\n", roms.osPath);
     wxLogMessage("OS ROM: Using default dummy ROM\n");
     wxLogMessage("OS ROM: BBC will hang, use ROMs dialog to set OS ROM.\n");

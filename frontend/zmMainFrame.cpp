@@ -1,6 +1,8 @@
 // The main frame's construction, its window events and its shutdown.
 #include "frontend/zmMainFrame.h"
 
+#include <optional>
+
 #include <wx/choicdlg.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -9,6 +11,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include "dialogs/zmRomFolder.h"
+#include "dialogs/zmRomFolderDialog.h"
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmDisplayWindow.h"
 #include "frontend/zmMenus.h"
@@ -52,8 +56,15 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
   if (options_.selectIni && !SelectIniFile()) return false;
 
   const wxString iniFile = zmIniFileToUse(options_);
-  config_.Load(iniFile);
+  {
+    // Without an INI file (a first start) every setting takes its default:
+    // reading it has nothing to tell the user.
+    std::optional<wxLogNull> quiet;
+    if (!wxFileName::FileExists(iniFile)) quiet.emplace();
+    config_.Load(iniFile);
+  }
   for (const wxString& overrideFile : options_.iniOverrides) config_.LoadOverride(overrideFile);
+  if (config_.roms.osPath.empty()) AskForRomFolder();
   // Override files are for one run: the merged settings are not written
   // back unless asked for.
   config_.SetIniFile(iniFile, zmIniNoSave(options_));
@@ -94,6 +105,13 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
   // the machine set up above has not run an instruction yet.
   if (options_.autoboot) bbcKeyboard::autoboot = true;
   return true;
+}
+
+// The BBC cannot start without its OS ROM: with none named (as at a first
+// start), the user is asked for the folder of the ROM images.
+void zmMainFrame::AskForRomFolder() {
+  zmRomFolderDialog dialog(nullptr);
+  if (dialog.ShowModal() == wxID_OK) zmUseRomChoice(dialog.GetChoice(), config_.roms, config_.misc);
 }
 
 // The display window fills the client area; the status bar joins it below

@@ -125,6 +125,7 @@ class zmMainFrame : public wxFrame {
   // Construction steps that can end start-up.
   bool StartUp(const wxArrayString& arguments);
   bool SelectIniFile();
+  void AskForRomFolder();
   void CreateWindows();
 
   // The loop (zmMainFrameLoop.cpp).

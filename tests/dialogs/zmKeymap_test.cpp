@@ -332,7 +332,8 @@ TEST(SelectKeymap, FindsAnyCaseOrFallsBackToTheFirst) {
       {"games", 1, "Games", nullptr},
       {"Games", 1, "Games", nullptr},
       {"nothing", 0, "default", "SetKeymap: \"nothing\": not found\nSetKeymap: \"default\": picked instead\n"},
-      {"", 0, "default", "SetKeymap: \"\": not found\nSetKeymap: \"default\": picked instead\n"},
+      // No name is no choice (a first start has none): the first, quietly.
+      {"", 0, "default", nullptr},
   };
   for (const Case& c : cases) {
     LogCapture log;

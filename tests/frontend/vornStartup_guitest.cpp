@@ -67,18 +67,44 @@ TEST_P(VornRunsAnywayTest, ShowsTheMessagesRunsAndWritesTheIniFileAtClose) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VornRunsAnywayTest,
     ::testing::Values(
-        // The first start: every setting takes its default silently; only the
-        // OS ROM messages with an empty name are shown.
-        RunsAnywayCase{"NoIniFile",
-                       nullptr,
-                       {"No keymaps found -- adding default UK QWERTY", "OS ROM: failed to load \"\"",
-                        "OS ROM: Using default dummy ROM", "OS ROM: BBC will hang, use ROMs dialog to set OS ROM."}},
         RunsAnywayCase{"MissingOsRom",
                        "[Roms]\nOs=no-such-os.rom\n[Video]\nFrameSkip=1\nFullScreenScanlinesMode=single\n"
                        "WindowedScanlinesMode=single\n",
                        {"OS ROM: failed to load \"no-such-os.rom\"", "OS ROM: Using default dummy ROM",
                         "OS ROM: BBC will hang, use ROMs dialog to set OS ROM."}}),
     [](const ::testing::TestParamInfo<RunsAnywayCase>& info) { return std::string(info.param.name); });
+
+// The first start (no INI file) asks for the folder of the ROM images before
+// the main window comes up. "Not now" leaves one message, about the OS ROM,
+// and none about settings the user never made; the INI file is written at
+// the close all the same.
+TEST_F(VornStartupTest, AFirstStartAsksForTheRomFolderAndNotNowSaysWhyTheBbcCannotStart) {
+  if (const std::string why = MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
+  vornGui::VornProcess vorn(dir_, {});
+  const std::optional<Window> question = session_.WaitForWindow(vorn.pid(), "ROM images needed", 30);
+  ASSERT_TRUE(question) << session_.DescribeWindows(vorn.pid()) << "; " << vorn.Output();
+  for (Window window : session_.TopLevels(vorn.pid())) EXPECT_NE(session_.Title(window), vornGui::kMainTitle);
+  vornGui::Xdotool("windowfocus --sync " + std::to_string(*question) + " key Escape");
+
+  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), vornGui::kMainTitle, 30);
+  ASSERT_TRUE(frame) << vorn.Output();
+  ASSERT_TRUE(vornGui::WaitForMessageBox(session_, vorn.pid(), *frame, 30)) << "no message box; " << vorn.Output();
+  const std::string output = vorn.Output();
+  EXPECT_NE(output.find("No OS ROM is set, so the BBC cannot start."), std::string::npos) << output;
+  for (const char* unasked : {"invalid value", "scanlines mode", "keymap", "SetKeymap", "failed to load"})
+    EXPECT_EQ(output.find(unasked), std::string::npos) << unasked << " in " << output;
+  EXPECT_EQ(vornGui::DismissMessageBoxes(session_, vorn.pid(), *frame), 1) << output;
+
+  vornGui::Pause(500);
+  ASSERT_TRUE(vorn.Running()) << vorn.Output();
+  session_.RequestClose(*frame);
+  const std::optional<int> status = vorn.WaitForExit(30);
+  ASSERT_TRUE(status) << "still running after the close; " << session_.DescribeWindows(vorn.pid());
+  EXPECT_EQ(*status, 0) << vorn.Output();
+  const std::string ini = vornGui::ReadText(dir_ / "vorn.ini");
+  EXPECT_NE(ini.find("[Misc/WindowRect]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("FrameSkip=1"), std::string::npos) << ini;
+}
 
 // A start that ends: the error is shown, the main window never appears and
 // no INI file is touched.

@@ -4,6 +4,7 @@
 // this process; each dialog is driven from inside its modal loop.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -18,6 +19,7 @@
 
 #include "dialogs/zmHardwareDialog.h"
 #include "dialogs/zmQuickstartDialog.h"
+#include "dialogs/zmRomFolderDialog.h"
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmMainFrame.h"
 #include "machine/bbcDisc.h"
@@ -105,6 +107,19 @@ class DialogsEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(frame_->IsOk());
   }
 
+  // Starts the program as for the first time: no INI file, so the "ROM
+  // images needed" dialog comes up before the main window, and `script`
+  // drives it.
+  void StartFirstTime(const std::function<void()>& script) {
+    wxTheApp->CallAfter(script);
+    wxArrayString arguments;
+    arguments.Add("-inifile");
+    arguments.Add(wxString((dir_.Path() / "vorn.ini").string()));
+    frame_ = new zmMainFrame(arguments);
+    ASSERT_TRUE(frame_->IsOk());
+    frame_->Show();
+  }
+
   // Runs a menu command whose modal dialog `script` drives.
   void Command(int id, const std::function<void()>& script) {
     wxTheApp->CallAfter(script);
@@ -139,6 +154,35 @@ TEST_F(DialogsEndToEndTest, HardwareDialogInterfaceAndRomBootThatFilingSystem) {
   EXPECT_TRUE(RunUntil([] { return ScreenText().find("OPUS CHALLENGER 256K") != std::string::npos && ShowsPrompt(); },
                        10000))
       << ScreenText();
+}
+
+// The folder holds more than the model B needs (DNFS, the Challenger, the
+// Master's set): the set chosen from it boots BASIC over the 1770 DFS, and
+// the INI file written at the close names the files where they are.
+TEST_F(DialogsEndToEndTest, AFirstStartWithTheRomFolderBootsBasicAndTheDfs) {
+  bool offered = false;
+  StartFirstTime([&] {
+    auto* dialog = OpenDialog<zmRomFolderDialog>();
+    if (!dialog) return;
+    dialog->ScanFolder(wxString(vornTest::RomsDir().string()));
+    offered = dialog->GetUseButton()->IsEnabled();
+    Click(dialog->GetUseButton());
+  });
+  ASSERT_TRUE(offered) << "the ROM folder dialog did not open or offered nothing to use";
+  EXPECT_TRUE(RunUntil([] { return ScreenText().find("Acorn 1770 DFS") != std::string::npos && ShowsPrompt(); },
+                       10000))
+      << ScreenText();
+  EXPECT_NE(ScreenText().find("BBC Computer 32K"), std::string::npos) << ScreenText();
+  EXPECT_EQ(frame_->GetConfig().misc.discInterface, "acorn1770");
+
+  frame_->Close(true);
+  frame_ = nullptr;
+  vornHostTest::Pump(100);
+  std::ifstream in(dir_.Path() / "vorn.ini");
+  const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("Os=" + Rom("os12.rom") + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("14=" + Rom("dfs226.rom") + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("fs_rom_chal256=" + Rom("chal103.rom") + "\n"), std::string::npos) << ini;
 }
 
 TEST_F(DialogsEndToEndTest, QuickstartBootsTheChosenGameWithBothSides) {
