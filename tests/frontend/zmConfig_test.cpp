@@ -556,7 +556,7 @@ TEST(ConfigLoad, SetKeymapOnTheKeyboardSectionUsesTheSelectedName) {
   zmConfig c = loaded.config;
   LogCapture log;
   EXPECT_EQ(zmSetKeymap(c.keyboard, c.keyboard.selectedKeymap), &c.keyboard.keymaps[0]);
-  EXPECT_EQ(log.CountLevel(wxLOG_Warning), 1);  // nothing was selected yet
+  EXPECT_EQ(log.CountLevel(wxLOG_Warning), 0);  // nothing was selected yet: the first, quietly
   EXPECT_EQ(c.keyboard.selectedKeymap, "default");
   EXPECT_EQ(zmSetKeymap(c.keyboard, "GAMES"), &c.keyboard.keymaps[1]);
   EXPECT_EQ(c.keyboard.selectedKeymap, "Games");
