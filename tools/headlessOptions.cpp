@@ -71,6 +71,12 @@ std::string HeadlessUnescape(const std::string& s) {
 HeadlessOptions ParseHeadlessArgs(int argc, char** argv) {
   HeadlessOptions o;
   bool framesGiven = false, secondsGiven = false;
+  // An option of one value given again would silently drop the first.
+  bool modelGiven = false, osGiven = false, pngGiven = false, romGiven[16] = {};
+  auto once = [](bool& given, const std::string& option) {
+    if (given) HeadlessFail(option + " is given twice");
+    given = true;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -82,10 +88,12 @@ HeadlessOptions ParseHeadlessArgs(int argc, char** argv) {
       std::fputs(HeadlessUsage().c_str(), stdout);
       std::exit(0);
     } else if (arg == "--model") {
+      once(modelGiven, arg);
       o.model = value();
       if (o.model != "b" && o.model != "b+" && o.model != "B" && o.model != "B+")
         HeadlessFail("unknown model '" + o.model + "' (use b or b+)");
     } else if (arg == "--os") {
+      once(osGiven, arg);
       o.os = value();
     } else if (arg == "--rom") {
       const std::string v = value();
@@ -93,6 +101,7 @@ HeadlessOptions ParseHeadlessArgs(int argc, char** argv) {
       if (eq == std::string::npos) HeadlessFail("--rom needs N=FILE, got '" + v + "'");
       long slot = 0;
       if (!ParseLong(v.substr(0, eq), 0, 15, &slot)) HeadlessFail("--rom slot must be 0 to 15, got '" + v.substr(0, eq) + "'");
+      once(romGiven[slot], "--rom " + std::to_string(slot));
       std::string path = v.substr(eq + 1);
       bool ram = false;
       if (path.size() >= 4 && path.compare(path.size() - 4, 4, ",ram") == 0) {
@@ -118,6 +127,7 @@ HeadlessOptions ParseHeadlessArgs(int argc, char** argv) {
       if (!ParseLong(value(), 0, 100000000, &n)) HeadlessFail("--type-delay needs a number of frames");
       o.typeDelay = n;
     } else if (arg == "--png") {
+      once(pngGiven, arg);
       o.png = value();
     } else if (arg == "--png-every") {
       if (!ParseLong(value(), 1, 100000000, &n)) HeadlessFail("--png-every needs a positive number");

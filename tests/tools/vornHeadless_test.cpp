@@ -166,6 +166,34 @@ TEST(HeadlessArguments, AFolderGivenAsARomImageIsRefusedAsNoFile) {
   }
 }
 
+// An option that takes one value is refused when given twice, as --mount
+// and --tape are, before any file is read.
+TEST(HeadlessArguments, AnOptionOfOneValueGivenTwiceIsRefused) {
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--os a.rom --os b.rom", "--os is given twice"},
+      {"--rom 3=a.rom --rom 3=b.rom", "--rom 3 is given twice"},
+      {"--rom 3=a.rom --rom 03=b.rom,ram", "--rom 3 is given twice"},
+      {"--model b --model b+", "--model is given twice"},
+      {"--model b --model b", "--model is given twice"},
+      {"--png /nonexistent/a.png --png /nonexistent/b.png", "--png is given twice"},
+      {"--mount0 a.ssd --mount0 b.ssd", "--mount0 is given twice"},
+      {"--tape a.uef --tape b.uef", "--tape is given twice"},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find("vorn-headless: " + c.message + "\n"), std::string::npos) << c.args << ": " << r.output;
+  }
+  // Different slots are different options.
+  const std::string roms = vornTest::RomsDir().string();
+  if (!std::filesystem::exists(vornTest::RomsDir() / "basic2.rom")) return;
+  const auto r = RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 --rom 3=" +
+                         ShellQuote(roms + "/basic2.rom") + " --rom 4=" + ShellQuote(roms + "/basic2.rom"));
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 // An OS ROM shorter than its bank starts no machine: the run says so and
 // carries on (the frames still count).
 TEST(HeadlessArguments, AShortOsRomIsNamedWithItsSize) {
