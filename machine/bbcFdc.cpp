@@ -1,4 +1,14 @@
-// The WD1770 controller: command decoding, the state machine and its ticks.
+// The WD1770 controller: command decoding, the state machine and its ticks,
+// the drive motor it switches and the status it shows.
+//
+// WD1770 datasheet, "Type I commands" and the status register table: a
+// command sets Motor On; with the h flag (bit 3) clear and the motor off, it
+// waits six index pulses before it executes; the line falls once the
+// controller has stayed idle for ten index pulses after a command. Status
+// bit 7 is the Motor On line, bit 5 on Type I shows that the spin-up has
+// completed, and bit 1 is the index pulse on Type I, the data request on
+// Type II and III. The drive turns at 300 rpm (a revolution of 400000
+// cycles) and its index pulse lasts 4 ms.
 #include "machine/bbcFdc.h"
 
 #include <algorithm>
@@ -14,12 +24,15 @@ namespace {
 enum : uint8_t {
   statusBusy = 0x01,
   statusDataRequest = 0x02,
+  statusIndex = 0x02,  // after a Type I command
   statusLostDataOrTrack0 = 0x04,
   statusRecordNotFound = 0x10,
   statusSpinUp = 0x20,
   statusWriteProtect = 0x40,
   statusMotorOn = 0x80,
 };
+
+enum : uint8_t { commandNoSpinUp = 0x08 };  // the h flag of Type I, II and III commands
 
 enum : uint32_t {
   flagUpdateTrack = 1u << 0,  // a Type I command sets the track register at its end
@@ -31,12 +44,17 @@ constexpr int32_t tickCycles = 256;
 constexpr int32_t firstByteDelay = 30000;     // the first byte comes 30256 cycles after the command
 constexpr int32_t betweenSectorsDelay = 2560;  // the gap before the next sector's first byte
 constexpr int32_t multipleSectors = 0x7FFFFFFF;
+constexpr int32_t revolutionCycles = 400000;  // 300 rpm at 2 MHz
+constexpr int32_t indexPulseCycles = 8000;
+constexpr int32_t spinUpRevolutions = 6;
+constexpr int32_t idleRevolutions = 10;
 
 using StateFn = bbcFdcController::Step;
 using Controller = bbcFdcController;
 
 // The controller and the latch live in the machine object.
 Controller& fdc = bbcTheMachine.fdc.controller;
+bbcFdcMotor& motor = bbcTheMachine.fdc.motor;
 bbcDriveState& driveState = bbcTheMachine.fdc.drive;
 int32_t& stepCycle = bbcTheMachine.fdc.stepCycle;
 
@@ -55,6 +73,62 @@ void ReleaseAutobootShift() { bbcKeyboard::autoboot = false; }
 // cycle of their bus cycle.
 void RaiseNmi() { bbcRaiseNmi(stepCycle); }
 
+// ---- The motor and the index pulses ----
+// Nothing here stops the CPU: the status is worked out from the cycle count
+// when it is read, and the idle motor is switched off at the device sync
+// after its cycle.
+
+bool MotorOn() { return motor.on && (fdc.state || !bbcReached(motor.offAt)); }
+
+// Switches off an idle motor whose tenth index pulse has come.
+void UpdateIdleMotor() {
+  if (!fdc.state && motor.on && bbcReached(motor.offAt)) motor.on = false;
+}
+
+// Moves the index base on by whole revolutions, keeping it between one and
+// two revolutions back, so that the cycle differences never wrap.
+void KeepIndexBaseRecent() {
+  const int32_t since = bbcCycles - motor.indexBase;
+  if (since >= 2 * revolutionCycles) motor.indexBase += (since / revolutionCycles - 1) * revolutionCycles;
+}
+
+bool IndexPulse() {
+  if (!MotorOn()) return false;
+  const int32_t since = bbcCycles - motor.indexBase;
+  return since >= revolutionCycles && since % revolutionCycles < indexPulseCycles;
+}
+
+// A Type I, II or III command sets Motor On. Returns the cycles the command
+// waits first: six index pulses when the motor was off and h is clear.
+int32_t StartMotor(uint8_t command) {
+  if (MotorOn()) {
+    KeepIndexBaseRecent();
+    if (bbcReached(motor.spinUpAt)) motor.spunUp = true;
+    return 0;
+  }
+  motor.on = true;
+  motor.spunUp = false;
+  motor.indexBase = bbcCycles;
+  motor.spinUpAt = bbcCycles + spinUpRevolutions * revolutionCycles;
+  return (command & commandNoSpinUp) ? 0 : spinUpRevolutions * revolutionCycles;
+}
+
+// The controller is idle from cycle `at`: the motor stops at the tenth index
+// pulse after it.
+void StartIdleCount(int32_t at) {
+  KeepIndexBaseRecent();
+  const int32_t nextPulse = (at - motor.indexBase) / revolutionCycles + 1;
+  motor.offAt = motor.indexBase + (nextPulse + idleRevolutions - 1) * revolutionCycles;
+}
+
+uint8_t StatusRead() {
+  uint8_t s = fdc.status;
+  if (fdc.typeIStatus) s = uint8_t((s & ~statusIndex) | (IndexPulse() ? statusIndex : 0));
+  return MotorOn() ? uint8_t(s | statusMotorOn) : s;
+}
+
+// ---- The command state machine ----
+
 void StartState(StateFn state, int32_t delay) {
   fdc.state = state;
   fdc.nextTick = bbcCycles + delay + tickCycles;
@@ -66,6 +140,7 @@ void EndOfCommandState() {
   fdc.status &= uint8_t(~statusBusy);
   if (!(fdc.commandFlags & flagNoNmiAtEnd)) RaiseNmi();
   fdc.state = nullptr;
+  StartIdleCount(stepCycle);
 }
 
 // The end of a command comes one tick after its last step.
@@ -94,7 +169,7 @@ void TypeICompletionState() {
   const int target = fdc.accessTrack;
   if ((fdc.commandFlags & flagVerify) &&
       !bbcDisc::SectorExists(driveState.drive, driveState.side, target, 0, Density())) {
-    fdc.status = 0x90 | statusBusy;
+    fdc.status = statusRecordNotFound | statusBusy;
     EndCommand();
     return;
   }
@@ -106,7 +181,8 @@ void TypeICompletionState() {
   } else {
     fdc.status &= uint8_t(~statusLostDataOrTrack0);
   }
-  fdc.status |= statusSpinUp;
+  if (bbcReached(motor.spinUpAt)) motor.spunUp = true;
+  if (motor.spunUp) fdc.status |= statusSpinUp;
   // A Type I status shows the selected drive's write protect line.
   if (bbcDisc::IsWriteProtected(driveState.drive, driveState.side)) fdc.status |= statusWriteProtect;
   EndCommand();
@@ -123,7 +199,7 @@ void ReadSectorState() {
                          Density(), byte)) {
     // Record not found ends with NMI like every other command, so that the
     // filing system reports a disc fault instead of waiting for ever.
-    fdc.status |= 0x90;
+    fdc.status |= statusRecordNotFound;
     EndCommand();
     return;
   }
@@ -179,7 +255,7 @@ void ReadAddressState() {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-void StartTypeI(uint8_t command) {
+void StartTypeI(uint8_t command, int32_t spinUp) {
   fdc.commandFlags = 0;
   int target = 0;
   const int kind = (command >> 5) & 3;
@@ -197,11 +273,12 @@ void StartTypeI(uint8_t command) {
   fdc.accessTrack = target;
   fdc.accessSector = 0;
   fdc.status = 0;
+  fdc.typeIStatus = true;
   fdc.activity = bbcFdcOther;
-  StartState(TypeICompletionState, 0);
+  StartState(TypeICompletionState, spinUp);
 }
 
-void StartTypeII(uint8_t command) {
+void StartTypeII(uint8_t command, int32_t spinUp) {
   const bool write = (command & 0x20) != 0;
   if (!write) ReleaseAutobootShift();
   fdc.commandFlags = 0;  // a Type II command always ends with NMI, whatever ran before
@@ -209,37 +286,45 @@ void StartTypeII(uint8_t command) {
   fdc.accessTrack = fdc.track;
   fdc.accessSector = fdc.sector;
   fdc.status = 0;
+  fdc.typeIStatus = false;
   fdc.bytePosition = 0;
   fdc.activity = write ? bbcFdcWriting : bbcFdcReading;
-  StartState(write ? WriteRequestState : ReadSectorState, firstByteDelay);
+  StartState(write ? WriteRequestState : ReadSectorState, spinUp + firstByteDelay);
 }
 
-void StartReadAddress() {
+void StartReadAddress(int32_t spinUp) {
   const uint8_t id[6] = {fdc.track, uint8_t(driveState.side), fdc.sector, 1, 0, 0};
   for (int i = 0; i < 6; ++i) fdc.id[i] = id[i];
   fdc.commandFlags = 0;
   fdc.status = 0;
+  fdc.typeIStatus = false;
   fdc.bytePosition = 0;
   fdc.activity = bbcFdcOther;
-  StartState(ReadAddressState, 0);
+  StartState(ReadAddressState, spinUp);
 }
 
 void WriteCommand(uint8_t command) {
+  UpdateIdleMotor();
   if (fdc.state) {
     // While busy only the force interrupts without index or ready conditions act.
     if ((command & 0xF3) == 0xD0) {
       if (command & 0x08) RaiseNmi();
       fdc.state = nullptr;
       fdc.status = 0;
+      StartIdleCount(stepCycle);
     }
     return;
   }
+  if (command >= 0xE0) return;  // READ TRACK and WRITE TRACK are ignored
+  // A force interrupt while idle leaves a Type I status; it does not start
+  // the motor.
+  if (command >= 0xD0) fdc.typeIStatus = true;
   if (!(command & 0x80)) {
-    StartTypeI(command);
+    StartTypeI(command, StartMotor(command));
   } else if (command < 0xC0) {
-    StartTypeII(command);
+    StartTypeII(command, StartMotor(command));
   } else if (command < 0xD0) {
-    StartReadAddress();
+    StartReadAddress(StartMotor(command));
   } else if (command == 0xD0) {
     fdc.status = 0;
   } else if (command == 0xD4) {
@@ -249,7 +334,7 @@ void WriteCommand(uint8_t command) {
     fdc.state = EndOfCommandState;
     fdc.nextTick = bbcCycles;
   }
-  // Other force interrupts, READ TRACK and WRITE TRACK are ignored.
+  // Other force interrupts are ignored.
 }
 
 }  // namespace
@@ -271,10 +356,15 @@ void bbcFdc::Reset() {
   fdc.stepDirection = 0;
   fdc.commandFlags = 0;
   fdc.activity = bbcFdcIdle;
+  fdc.typeIStatus = false;
+  motor = bbcFdcMotor{};
 }
 
 void bbcFdc::Tick() {
-  if (!fdc.state) return;
+  if (!fdc.state) {
+    UpdateIdleMotor();
+    return;
+  }
   if (bbcReached(fdc.nextTick)) {
     stepCycle = fdc.nextTick;
     fdc.state();
@@ -301,7 +391,7 @@ void bbcFdc::GetStatus(int& activity, int& drive, int& side, int& track, int& se
 
 uint8_t bbcFdc::ReadRegister(uint16_t address) {
   switch (address & 3) {
-    case 0: return fdc.status | statusMotorOn;
+    case 0: return StatusRead();
     case 1: return fdc.track;
     case 2: return fdc.sector;
     default:
@@ -400,7 +490,42 @@ bool bbcFdc::LoadState(bbcStateReader& r) {
     r.Fail();
   if (!r.Ok()) return false;
   c.state = kSteps[step];
+  c.status &= uint8_t(~statusMotorOn);  // older files kept the motor bit of a failed command here
   fdc = c;
   driveState = d;
+  // Until the motor's section is read (files made before it have none): the
+  // motor of such a file ran for ever, so it runs on, up to speed, and stops
+  // ten revolutions after an idle controller is restored.
+  motor.on = true;
+  motor.spunUp = true;
+  motor.indexBase = bbcCycles - revolutionCycles;
+  motor.spinUpAt = bbcCycles;
+  StartIdleCount(bbcCycles);
+  return true;
+}
+
+void bbcFdc::SaveMotorState(bbcStateWriter& w) {
+  w.Bool(motor.on);
+  w.Bool(motor.spunUp);
+  w.I32(motor.indexBase);
+  w.I32(motor.spinUpAt);
+  w.I32(motor.offAt);
+  w.Bool(fdc.typeIStatus);
+}
+
+bool bbcFdc::LoadMotorState(bbcStateReader& r) {
+  bbcFdcMotor m;
+  m.on = r.Bool();
+  m.spunUp = r.Bool();
+  m.indexBase = r.I32();
+  m.spinUpAt = r.I32();
+  m.offAt = r.I32();
+  const bool typeIStatus = r.Bool();
+  // A running motor started in the past and stops within ten revolutions.
+  if (m.on && (bbcCycles - m.indexBase < 0 || m.offAt - bbcCycles > (idleRevolutions + 1) * revolutionCycles))
+    r.Fail();
+  if (!r.Ok()) return false;
+  motor = m;
+  fdc.typeIStatus = typeIStatus;
   return true;
 }

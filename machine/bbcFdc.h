@@ -8,9 +8,16 @@
 // sit, in the latch's bit layout, in two behaviour flags and, for the Opus
 // Challenger, in a RAM disc.
 //
-// Knowing differences from the real chip: no rotation, index pulses, head
-// settling or step rates (a Type I command completes in one tick, a Type II
-// transfer starts 30256 cycles after its command); the track register is
+// The drive motor follows the controller's Motor On line: a command starts
+// it and waits six revolutions for it to come up to speed unless its h flag
+// says not; ten idle revolutions after a command it stops (status bit 7).
+// The disc turns at 300 rpm while the motor runs, whether or not a drive
+// holds a disc, and a Type I status shows its index pulses in bit 1.
+//
+// Knowing differences from the real chip: sectors are not placed on the
+// turning disc, and there is no head settling or step rate (a Type I command
+// completes one tick after the spin-up, a Type II transfer starts 30256
+// cycles after it); the track register is
 // not stepped while seeking; READ TRACK and WRITE TRACK (formatting) are
 // ignored; force interrupt 0xD4 ends at the next sync instead of at the next
 // index pulse; the head cannot step out past track 0. A read that finds no
@@ -77,6 +84,11 @@ struct bbcFdc {
   // the machine's setup and is installed before this is loaded.
   static void SaveState(bbcStateWriter& w);
   static bool LoadState(bbcStateReader& r);
+  // The later section of the motor, its index pulses and which kind of
+  // status the controller shows; loaded after the one above, which leaves
+  // a running motor for files without it.
+  static void SaveMotorState(bbcStateWriter& w);
+  static bool LoadMotorState(bbcStateReader& r);
 
   // For tests and the status bar.
   static bbcDriveState DriveState();

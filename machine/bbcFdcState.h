@@ -1,6 +1,6 @@
 // The disc interface's section of the machine state: the WD1770's registers
-// and running command, the drive-control latch and the Opus Challenger's
-// page register. Types only: the machine object holds one
+// and running command, the drive motor it switches, the drive-control latch
+// and the Opus Challenger's page register. Types only: the machine object holds one
 // (machine/bbcMachineState.h) and machine/bbcFdc.cpp names its fields.
 #pragma once
 
@@ -34,12 +34,29 @@ struct bbcFdcController {
   int32_t sectorsRemaining = 0;
   uint8_t id[6] = {};
   int activity = bbcFdcIdle;
+  // Status bit 1 shows the index pulse (after a Type I command or a force
+  // interrupt while idle), else the data request.
+  bool typeIStatus = false;
 
   bool operator==(const bbcFdcController&) const = default;
 };
 
+// The drives' spindle motor, switched by the controller's Motor On line, and
+// the disc turning under it: an index pulse begins one revolution after the
+// motor starts and every revolution after that.
+struct bbcFdcMotor {
+  bool on = false;
+  bool spunUp = false;     // six index pulses have passed since it started
+  int32_t indexBase = 0;   // index pulses begin whole revolutions after this cycle
+  int32_t spinUpAt = 0;    // the sixth index pulse after it started
+  int32_t offAt = 0;       // while the controller is idle: the tenth index pulse after its last command
+
+  bool operator==(const bbcFdcMotor&) const = default;
+};
+
 struct bbcFdcState {
   bbcFdcController controller;
+  bbcFdcMotor motor;
   bbcDriveState drive;
   // The cycle the running step was due at (or of the command write), for the
   // NMI it raises; set before every step, so a snapshot leaves it out.

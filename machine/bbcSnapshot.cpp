@@ -181,6 +181,7 @@ const Section kSections[] = {
     {{'A', 'D', 'C', ' '}, bbcAdc::SaveState, bbcAdc::LoadState, true},
     {{'S', 'E', 'R', ' '}, bbcSerialUla::SaveState, bbcSerialUla::LoadState, true},
     {{'T', 'A', 'P', 'E'}, bbcTape::SaveState, bbcTape::LoadState, true},
+    {{'F', 'D', 'C', 'M'}, bbcFdc::SaveMotorState, bbcFdc::LoadMotorState, true},
 };
 
 constexpr Tag kMachineTag = {'M', 'A', 'C', 'H'};

@@ -24,7 +24,9 @@
 // which the interrupt lines rose and the CPU's last sampling notes; "ADC "
 // (optional) the analogue converter; "SER " the serial ULA, its time base
 // and the ACIA, and "TAPE" the tape in the deck with the head position (both
-// optional too); "LOOP" (when a loop was given) the emulation loop's frame
+// optional too); "FDCM" (optional: without it the motor runs on and stops
+// ten revolutions later) the drive motor, its index pulses and the kind of
+// status the disc controller shows; "LOOP" (when a loop was given) the emulation loop's frame
 // counter and deadlines. Each section's own byte order is in its unit's
 // SaveState.
 //

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@
 #include "machine/bbcKeyboard.h"
 #include "machine/bbcMachine.h"
 #include "machine/bbcState.h"
+#include "machine/bbcStateStream.h"
 
 namespace {
 
 constexpr uint8_t kReadSector = 0x80, kReadMultiple = 0x90, kWriteSector = 0xA0, kReadAddress = 0xC0;
 constexpr uint8_t kRestore = 0x00, kSeek = 0x10, kStepIn = 0x50, kStepOut = 0x70, kStep = 0x30;
+constexpr uint8_t kNoSpinUp = 0x08;  // the h flag
+constexpr int32_t kRevolution = 400000;
 
 std::vector<uint8_t> SsdPattern() {
   std::vector<uint8_t> bytes(80 * 10 * 256);
@@ -88,6 +92,22 @@ class FdcTest : public ::testing::Test {
       if (!bbcFdc::Busy() && !(bbcIrq & bbcIrqNmi)) break;
     }
   }
+  // Starts the motor without waiting for it (RESTORE with h set), so that
+  // the commands after it run at once.
+  void MotorUp() {
+    Command(kRestore | kNoSpinUp);
+    nmis_.clear();
+  }
+  // Runs the controller, idle, to the cycle `until`, stopping where it asks
+  // the CPU to stop.
+  void IdleUntil(int32_t until) {
+    while (bbcCycles - until < 0) {
+      const int32_t step = std::min(until - bbcCycles, bbcRunTarget - bbcCycles);
+      bbcCycles += std::max(step, 2);
+      bbcRunTarget += 2000000;
+      bbcFdc::Tick();
+    }
+  }
   // A filing system's read handler: take the byte from the data register.
   std::function<void()> Collect() {
     return [this] {
@@ -103,6 +123,7 @@ class FdcTest : public ::testing::Test {
 
 TEST_F(FdcTest, ReadSectorGivesAnNmiPerByteAndOneAtTheEnd) {
   LoadSsd();
+  MotorUp();
   SetReg(1, 3);  // no seek needed: the track register names the track
   SetReg(2, 2);
   Command(kReadSector, Collect());
@@ -145,6 +166,7 @@ TEST_F(FdcTest, MultipleSectorReadStopsAtTheLastSectorOfTheTrack) {
 TEST_F(FdcTest, WriteSectorStoresEveryByteAndMarksTheImageChanged) {
   LoadSsd();
   ASSERT_EQ(bbcDisc::GetStatus(0), 1);
+  MotorUp();
   SetReg(1, 12);
   SetReg(2, 5);
   uint8_t next = 0;
@@ -208,6 +230,7 @@ TEST_F(FdcTest, ADoubleSidedDiscIsWriteProtectedOnBothSides) {
 
 TEST_F(FdcTest, ReadAddressReturnsTheSixIdBytes) {
   LoadSsd();
+  MotorUp();
   SetLatch(0x04 | 0x08 | 0x01);  // drive 0, side 1, single density
   SetReg(1, 9);
   SetReg(2, 4);
@@ -268,7 +291,7 @@ TEST_F(FdcTest, VerifyFailsWhereTheTrackHasNoSectorZero) {
     SetReg(1, 0);
     SetReg(3, c.seekTo);
     Command(kSeek | 0x04);
-    EXPECT_EQ(Reg(0), 0x90) << c.what;
+    EXPECT_EQ(Reg(0) & ~0x02, 0x90) << c.what;  // record not found, motor on (bit 1 is the index)
     EXPECT_EQ(Reg(1), 0) << c.what;  // track register and head unchanged
     EXPECT_EQ(nmis_.size(), 1u) << c.what;
     nmis_.clear();
@@ -295,6 +318,7 @@ TEST_F(FdcTest, ReadFromAnEmptyDriveOrWrongDensityEndsWithRecordNotFound) {
   for (const Case& c : cases) {
     SetUp();
     if (c.loaded) LoadSsd();
+    MotorUp();
     SetLatch(c.latch);
     SetReg(2, c.sector);
     nmis_.clear();
@@ -362,7 +386,7 @@ TEST_F(FdcTest, HardResetAbandonsACommandWithoutNmi) {
   bbcMachine::HardReset();
   Run({}, 100000);
   EXPECT_TRUE(nmis_.empty());
-  EXPECT_EQ(Reg(0), 0x80);
+  EXPECT_EQ(Reg(0), 0x00);  // the motor stopped with it
   EXPECT_EQ(Reg(1), 0);
 }
 
@@ -406,6 +430,196 @@ TEST_F(FdcTest, TransfersSurviveTheCycleCountWrapping) {
   ASSERT_EQ(nmis_.size(), 257u);
   for (int i = 1; i < 256; ++i) EXPECT_EQ(nmis_[i] - nmis_[i - 1], 256) << i;
   EXPECT_EQ(bytes_[255], SsdByte(0, 0, 255));
+}
+
+// ---- The drive motor and the index pulses ----
+
+// On every interface: a command starts the motor and waits six revolutions
+// for it; ten idle revolutions after the command the motor bit falls.
+TEST_F(FdcTest, TheMotorRunsFromACommandUntilTenIdleRevolutionsOnEveryInterface) {
+  for (int i = 0; i < bbcFdc::InterfaceCount(); ++i) {
+    SetUp();
+    Use(bbcFdc::Interfaces()[i]->identifier);
+    const std::string id = interface_->identifier;
+    LoadSsd();
+    EXPECT_EQ(Reg(0) & 0x80, 0) << id << ": off after installation";
+    nmis_.clear();
+    Command(kStepIn | 0x10);
+    ASSERT_EQ(nmis_.size(), 1u) << id;
+    const int32_t stretch = interface_->controllerBase < 0xFE00 ? 2 : 0;  // the write on the 1 MHz bus
+    EXPECT_EQ(bbcNmiSince - commandCycle_, stretch + 6 * kRevolution + 512) << id << ": six revolutions of spin-up";
+    EXPECT_EQ(Reg(0) & 0xA0, 0xA0) << id << ": motor on, spin-up complete";
+    const int32_t end = nmis_[0];
+    IdleUntil(end + 9 * kRevolution);
+    EXPECT_EQ(Reg(0) & 0x80, 0x80) << id << ": nine idle revolutions";
+    IdleUntil(end + 10 * kRevolution);
+    EXPECT_EQ(Reg(0) & 0x80, 0) << id << ": ten idle revolutions";
+    Command(kReadSector, Collect());
+    EXPECT_EQ(bytes_.size(), 256u) << id;
+    bytes_.clear();
+  }
+}
+
+TEST_F(FdcTest, EachCommandStartsTheTenIdleRevolutionsAgain) {
+  LoadSsd();
+  MotorUp();
+  IdleUntil(bbcCycles + 8 * kRevolution);
+  Command(kReadSector, Collect());
+  const int32_t end = nmis_.back();
+  IdleUntil(end + 9 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0x80);
+  IdleUntil(end + 10 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0);
+  // A force interrupt neither starts the motor nor counts as its command.
+  Command(0xD0);
+  EXPECT_EQ(Reg(0) & 0x80, 0);
+}
+
+// The h flag skips the spin-up of a stopped motor; a running motor never
+// waits. The Type I status shows the spin-up only once six revolutions have
+// passed since the motor started.
+TEST_F(FdcTest, TheSpinUpWaitAndItsStatusBit) {
+  LoadSsd();
+  Command(kReadSector, Collect());
+  EXPECT_EQ(nmis_[0] - commandCycle_, 6 * kRevolution + 30256) << "h clear, motor off";
+  nmis_.clear();
+  Command(kReadSector, Collect());
+  EXPECT_EQ(nmis_[0] - commandCycle_, 30256) << "motor on";
+
+  SetUp();
+  nmis_.clear();
+  LoadSsd();
+  Command(kReadSector | kNoSpinUp, Collect());
+  EXPECT_EQ(nmis_[0] - commandCycle_, 30256) << "h set, motor off";
+  EXPECT_EQ(Reg(0) & 0x80, 0x80);
+
+  SetUp();
+  Command(kRestore | kNoSpinUp);
+  const int32_t started = commandCycle_;
+  EXPECT_EQ(Reg(0) & 0xA0, 0x80) << "no spin-up yet";
+  Command(kRestore);
+  EXPECT_EQ(Reg(0) & 0x20, 0) << "the motor ran, but not six revolutions";
+  IdleUntil(started + 6 * kRevolution);
+  Command(kRestore);
+  EXPECT_EQ(Reg(0) & 0x20, 0x20);
+}
+
+// Status bit 1 after a Type I command (or a force interrupt while idle) is
+// the index pulse: 4 ms from each revolution while the motor runs. After a
+// Type II command it is the data request.
+TEST_F(FdcTest, TypeOneStatusShowsTheIndexPulses) {
+  LoadSsd();
+  MotorUp();
+  const int32_t start = commandCycle_;
+  struct Sample {
+    int32_t at;
+    bool index;
+  } samples[] = {{kRevolution - 1, false},     {kRevolution, true},          {kRevolution + 7999, true},
+                 {kRevolution + 8000, false},  {2 * kRevolution - 1, false}, {2 * kRevolution + 100, true},
+                 {5 * kRevolution + 4000, true}, {7 * kRevolution + 9000, false}};
+  for (const Sample& s : samples) {
+    IdleUntil(start + s.at);
+    EXPECT_EQ((Reg(0) & 0x02) != 0, s.index) << s.at;
+  }
+  // A read leaves the data request in bit 1, clear once idle, also at an index pulse.
+  Command(kReadSector, Collect());
+  const int32_t base = start + 9 * kRevolution;
+  IdleUntil(base + 100);
+  EXPECT_EQ(Reg(0) & 0x02, 0);
+  SetReg(0, 0xD0);  // a force interrupt while idle: a Type I status again
+  EXPECT_EQ(Reg(0) & 0x02, 0x02);
+  // No index pulses once the motor has stopped.
+  IdleUntil(base + 20 * kRevolution + 100);
+  EXPECT_EQ(Reg(0) & 0x82, 0);
+}
+
+// The idle motor never stops the CPU: its end and the index pulses are
+// worked out from the cycle count. The spin-up is one event, its end.
+TEST_F(FdcTest, TheMotorStopsTheCpuOnlyForTheCommandsOwnSteps) {
+  LoadSsd();
+  const int32_t command = bbcCycles;
+  bbcRunTarget = bbcCycles + 4000000;
+  SetReg(0, kReadSector);
+  for (int32_t t = command; t - (command + 6 * kRevolution) < 0; t += 100000) {
+    bbcCycles = t;
+    bbcRunTarget = t + 4000000;
+    bbcFdc::Tick();
+    EXPECT_EQ(bbcRunTarget - command, 6 * kRevolution + 30256) << "spinning up, " << t - command;
+  }
+  SetReg(0, 0xD0);
+  Command(kReadSector, Collect());
+  const int32_t end = nmis_.back();
+  for (int32_t t = end + 1000; t - (end + 11 * kRevolution) < 0; t += 50000) {
+    bbcCycles = t;
+    const int32_t target = t + 2000000;
+    bbcRunTarget = target;
+    bbcFdc::Tick();
+    EXPECT_EQ(bbcRunTarget, target) << "idle, " << t - end;
+  }
+  EXPECT_EQ(Reg(0) & 0x80, 0);
+}
+
+TEST_F(FdcTest, TheMotorStopsAndStaysStoppedAcrossTheCycleCountWrapping) {
+  LoadSsd();
+  bbcCycles = 0x7FFFFFFF - 3 * kRevolution;
+  bbcRunTarget = bbcCycles;
+  MotorUp();
+  const int32_t end = bbcCycles;
+  IdleUntil(end + 9 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0x80);
+  IdleUntil(end + 10 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0);
+  IdleUntil(end + 10 * kRevolution + 0x7FFFFFFF);  // the count has come round to where the motor ran
+  EXPECT_EQ(Reg(0) & 0x82, 0);
+}
+
+// The motor's section of a snapshot brings the motor back as it was; a file
+// without it (made before it existed) leaves a running motor that stops ten
+// revolutions after the restore.
+TEST_F(FdcTest, TheMotorInASnapshotAndInAFileWithoutIt) {
+  LoadSsd();
+  MotorUp();
+  IdleUntil(bbcCycles + 3 * kRevolution + 100);
+  std::vector<uint8_t> fdcSection, motorSection;
+  {
+    bbcStateWriter w(fdcSection);
+    bbcFdc::SaveState(w);
+    bbcStateWriter m(motorSection);
+    bbcFdc::SaveMotorState(m);
+  }
+  const int32_t saved = bbcCycles;
+  const uint8_t status = Reg(0);
+  ASSERT_EQ(status & 0x82, 0x82);  // motor on, at an index pulse
+
+  auto restore = [&](bool withMotor) {
+    bbcFdc::Reset();
+    bbcCycles = saved;
+    bbcStateReader r(fdcSection);
+    ASSERT_TRUE(bbcFdc::LoadState(r) && r.Done());
+    if (withMotor) {
+      bbcStateReader m(motorSection);
+      ASSERT_TRUE(bbcFdc::LoadMotorState(m) && m.Done());
+    }
+  };
+  restore(true);
+  EXPECT_EQ(Reg(0), status);
+  IdleUntil(saved + 6 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0x80);
+  IdleUntil(saved + 7 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0) << "stopped as the saved motor would have";
+
+  restore(false);
+  EXPECT_EQ(Reg(0) & 0x80, 0x80);
+  IdleUntil(saved + 10 * kRevolution - 1);
+  EXPECT_EQ(Reg(0) & 0x80, 0x80);
+  IdleUntil(saved + 10 * kRevolution);
+  EXPECT_EQ(Reg(0) & 0x80, 0);
+
+  // A motor that would run on for longer than ten revolutions is damage.
+  std::vector<uint8_t> bad = motorSection;
+  bad[13] = uint8_t(bad[13] + 1);  // the high byte of the stop cycle
+  bbcStateReader r(bad);
+  EXPECT_FALSE(bbcFdc::LoadMotorState(r));
 }
 
 // The track-0 status bit and the NMI after RESTORE and SEEK differ by interface.

@@ -51,7 +51,7 @@ void UseEveryDevice() {
   bbcIo::Write(0xFCFC, 0x02);  // the latch: drive 0, side 0, double density
   bbcIo::Write(0xFCF9, 0);     // track
   bbcIo::Write(0xFCFA, 3);     // sector
-  bbcIo::Write(0xFCF8, 0xB0);  // WRITE SECTOR, multiple: still running at the end
+  bbcIo::Write(0xFCF8, 0xB8);  // WRITE SECTOR, multiple, no spin-up: still running at the end
   for (int i = 0; i < 1000 && !(bbcIrq & bbcIrqNmi); ++i) RunFor(64);
   ASSERT_NE(bbcIrq & bbcIrqNmi, 0u) << "the first data request";
   bbcIrq &= ~bbcIrqNmi;

@@ -409,6 +409,23 @@ TEST_F(SnapshotRefusal, AMissingSection) {
   ExpectRefused(file, "no KBD section");
 }
 
+// A file written before the drive motor had a section of its own loads; its
+// motor runs on (as it always ran then) and stops ten revolutions later.
+TEST_F(SnapshotRefusal, AFileWithoutTheMotorSectionLoadsWithTheMotorRunning) {
+  std::vector<uint8_t> file = good_;
+  const size_t body = SectionBody(file, "FDCM");
+  std::copy_n("XFDM", 4, file.begin() + ptrdiff_t(body - 8));  // a tag no reader knows, skipped
+  Reseal(file);
+  std::string error;
+  ASSERT_TRUE(bbcSnapshot::Load(file, &rig_->loop, error)) << error;
+  EXPECT_EQ(bbcFdc::ReadRegister(0) & 0x80, 0x80);
+  rig_->RunFrames(50 * 2 + 1);
+  EXPECT_EQ(bbcFdc::ReadRegister(0) & 0x80, 0);
+
+  ASSERT_TRUE(bbcSnapshot::Load(good_, &rig_->loop, error)) << error;
+  EXPECT_EQ(bbcFdc::ReadRegister(0) & 0x80, 0) << "the saved motor was off";
+}
+
 TEST(FreshMachine, NothingOfAnEarlierRunSurvivesCreateAndSetup) {
   for (int slot = 0; slot < bbcDisc::slotCount; ++slot) bbcDisc::Unload(slot);
   const bbcMachineConfig config = ViaTimerMachine();

@@ -67,6 +67,7 @@ class FdcDriverTest : public ::testing::Test {
     bbcMachine::Setup(config);
     std::copy(program->begin(), program->end(), bbcRam + 0x2000);
     Use("acorn1770");
+    MotorUp();
     nmiMarks.clear();
     commandMarks.clear();
   }
@@ -81,6 +82,17 @@ class FdcDriverTest : public ::testing::Test {
     bbcFdc::Install(interface_);
     bbcIo::Register(0xFC80, nullptr, MarkNmi);
     bbcIo::Register(0xFC81, nullptr, MarkCommand);
+  }
+
+  // Starts the drive motor without waiting for it to come up to speed
+  // (RESTORE with the h flag), so that the driver's commands run at once.
+  void MotorUp() {
+    bbcIo::Write(interface_->controllerBase, 0x08);
+    while (bbcFdc::Busy()) {
+      bbcCycles += 256;
+      bbcMachine::Sync();
+    }
+    bbcIrq &= ~bbcIrqNmi;
   }
 
   // Runs the driver for one command, as the emulation loop runs the CPU,
@@ -150,6 +162,24 @@ TEST_F(FdcDriverTest, WholeSectorReadTakes256NmisAndAFinalOne) {
   EXPECT_EQ(LastStatus(), 0x80);
 }
 
+// With the motor stopped, a command with the h flag clear waits six
+// revolutions (1.2 s) for it before the transfer starts.
+TEST_F(FdcDriverTest, AReadWaitsForTheMotorToComeUpToSpeed) {
+  const std::vector<uint8_t> disc = Pattern(80 * 10 * 256, 10);
+  ASSERT_TRUE(bbcDisc::LoadSingle(0, 10, false, disc));
+  Use("acorn1770");  // a new installation: the motor is off
+  ASSERT_EQ(Reg(0) & 0x80, 0);
+  Run({kAcornSingle, 0x80, 4, 7}, 3000000);
+  ASSERT_TRUE(Done());
+  EXPECT_EQ(Nmis(), 257);
+  EXPECT_EQ(bbcRam[kBuffer + 255], disc[(4 * 10 + 7) * 256 + 255]);
+  ASSERT_EQ(commandMarks.size(), 1u);
+  const int32_t first = nmiMarks[0] - commandMarks[0];
+  EXPECT_GE(first, 6 * 400000 + 30256);
+  EXPECT_LE(first, 6 * 400000 + 30256 + 8 + kSlack);
+  EXPECT_EQ(LastStatus(), 0x80);
+}
+
 TEST_F(FdcDriverTest, MultipleSectorReadEndsAtTheTracksLastSector) {
   const std::vector<uint8_t> disc = Pattern(80 * 10 * 256, 2);
   ASSERT_TRUE(bbcDisc::LoadSingle(0, 10, false, disc));
@@ -209,7 +239,7 @@ TEST_F(FdcDriverTest, VerifyFailsOnATrackWithoutSectors) {
   Run({kAcornSingle, 0x14, 0, 0, 81});  // SEEK with verify to track 81
   ASSERT_TRUE(Done());
   EXPECT_EQ(Nmis(), 1);
-  EXPECT_EQ(LastStatus(), 0x90);
+  EXPECT_EQ(LastStatus() & ~0x02, 0x90);  // bit 1 is the index pulse
   EXPECT_EQ(Reg(1), 0);
   Run({kAcornSingle, 0x14, 0, 0, 40});
   EXPECT_EQ(LastStatus() & 0x90, 0x80);
@@ -271,6 +301,7 @@ TEST_F(FdcDriverTest, EachLatchLayoutSelectsTheRightDisc) {
                                       Pattern(80 * 16 * 256, uint8_t(0x10 * s))));
     }
     Use(c.identifier);
+    MotorUp();
     Run({c.latch, 0x80, 1, 2});
     const std::string what = std::string(c.identifier) + " latch " + std::to_string(c.latch);
     ASSERT_TRUE(Done()) << what;
@@ -283,6 +314,7 @@ TEST_F(FdcDriverTest, EachLatchLayoutSelectsTheRightDisc) {
 
 TEST_F(FdcDriverTest, ChallengerSeeksEndWithoutNmi) {
   Use("chal256");
+  MotorUp();
   Run({0x22, 0x10, 0, 0, 12}, 100000);
   EXPECT_EQ(Nmis(), 0);
   EXPECT_EQ(Reg(1), 12);

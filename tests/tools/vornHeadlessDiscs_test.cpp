@@ -115,9 +115,10 @@ TEST_P(HeadlessDiscTest, AutobootBootsTheDiscInDriveZero) {
   if (!demo) GTEST_SKIP() << "bs-wobble-colours.ssd is needed in " << vornTest::DiscsDir();
   const std::string disc = PutDisc("wobble.ssd", *demo);
   // Booted, the demo fills the screen with colour; without --autoboot the
-  // machine stays at the white-on-black BASIC prompt.
+  // machine stays at the white-on-black BASIC prompt. The boot includes the
+  // drive motor's spin-up of 1.2 s.
   for (bool autoboot : {true, false}) {
-    const auto r = Run("--seconds 4 --mount0 " + ShellQuote(disc) + (autoboot ? " --autoboot" : "") + " --png " +
+    const auto r = Run("--seconds 6 --mount0 " + ShellQuote(disc) + (autoboot ? " --autoboot" : "") + " --png " +
                        ShellQuote(Path("f.png")));
     ASSERT_EQ(r.status, 0) << r.output;
     vornTest::Picture p;
