@@ -9,6 +9,7 @@
 
 #include "frontend/zmFileHelpers.h"
 #include "frontend/zmIniText.h"
+#include "media/zmFileReplace.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ wxString WithFileLineNumber(const wxString& message, const std::vector<size_t>& 
 
 zmConfigFile::zmConfigFile(const wxString& path, bool quiet) : m_path(path) {
   std::vector<wxString> warnings;
+  // What a save of this file left when it was killed goes at its next use.
+  zmRemoveReplaceLeftover(std::string(path.fn_str()));
   std::vector<uint8_t> bytes;
   if (!zmLoadFile(path, bytes)) {
     bytes.clear();

@@ -15,6 +15,7 @@
 #include "machine/bbcMachine.h"
 #include "machine/bbcSnapshot.h"
 #include "media/zmFileReplace.h"
+#include "media/zmSnapshotFile.h"
 
 void zmMainFrame::OnSaveState(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
@@ -56,11 +57,7 @@ bool zmMainFrame::LoadStateFile(const wxString& path) {
   std::string error;
   const auto load = [&] {
     std::vector<uint8_t> bytes;
-    if (!zmLoadFile(path, bytes)) {
-      error = "the file cannot be read";
-      return false;
-    }
-    return bbcSnapshot::Load(bytes, &loop_, error);
+    return zmReadSnapshotFile(path.utf8_string(), bytes, error) && bbcSnapshot::Load(bytes, &loop_, error);
   };
   if (!zmLoadWithinMemory(path, load)) {
     if (!error.empty()) wxLogError("Cannot load state from \"%s\":\n%s", path, wxString::FromUTF8(error));

@@ -1,6 +1,8 @@
 // Whole-file reads with a size limit, each failure with its reason.
 #include "media/zmDiscFile.h"
 
+#include "media/zmFileReplace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,12 @@ bool Fail(std::string& why, int error) {
 }  // namespace
 
 bool zmReadDiscFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+  zmRemoveReplaceLeftover(path);
+  return zmReadWholeFile(path, zmMaxDiscFileSize, "the file is 16 MB or larger", bytes, why);
+}
+
+bool zmReadWholeFile(const std::string& path, uint64_t limit, const std::string& tooLarge, std::vector<uint8_t>& bytes,
+                     std::string& why) {
   // Opened without waiting: a plain open of a FIFO waits for a writer (for
   // ever), and so may a device; whatever was opened is checked by its
   // descriptor, so nothing can swap the file between the check and the read.
@@ -36,8 +44,8 @@ bool zmReadDiscFile(const std::string& path, std::vector<uint8_t>& bytes, std::s
   // A regular file's reads never wait; they are made blocking again all the same.
   if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
     return Fail(why, errno);
-  if (uint64_t(st.st_size) >= zmMaxDiscFileSize) {
-    why = "the file is 16 MB or larger";
+  if (uint64_t(st.st_size) >= limit) {
+    why = tooLarge;
     return false;
   }
   std::vector<uint8_t> data(size_t(st.st_size));

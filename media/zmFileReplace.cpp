@@ -190,6 +190,19 @@ std::string zmReplaceFileScratchName(const std::string& target) {
   return ParentDir(target) + "/." + BaseName(target) + ".vorn-new";
 }
 
+void zmRemoveReplaceLeftover(const std::string& path) {
+  if (path.empty() || BaseName(path).empty()) return;
+  std::string target = path;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return;
+    target = real.get();
+  }
+  const std::string scratch = zmReplaceFileScratchName(target);
+  if (::lstat(scratch.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(scratch.c_str());
+}
+
 bool zmReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
   if (path.empty() || BaseName(path).empty()) {
     why = "no file name";

@@ -5,11 +5,15 @@
 // that gets a name only once it is complete and flushed. Where the file
 // system has no unnamed files, and for the one step of replacing an existing
 // file, a hidden file named after the target (".NAME.vorn-new") is used and
-// renamed over the target; its name is fixed, so a kill at that moment leaves
-// at most one such file per target, and the next save of that target removes
-// it. Every writer of user files (disc images, the INI file, screenshots,
-// recordings, snapshots, tape images) goes through here. POSIX only, no
-// toolkit.
+// renamed over the target: Linux cannot rename an unnamed file over another
+// (linkat never replaces a name, rename needs one), so that step needs a
+// name. The name is fixed, so a kill at that moment leaves at most one such
+// file per target. It is removed at the file's next use: the next save of
+// it, and the readers of the files that are written back (disc images,
+// snapshots, tape images, the INI file), which remove it when they open
+// the file (zmRemoveReplaceLeftover). Every writer of user files (disc
+// images, the INI file, screenshots, recordings, snapshots, tape images)
+// goes through here. POSIX only, no toolkit.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +69,11 @@ class zmFileReplacer {
 
 // The hidden name the rename fallback uses for `target`, in its folder.
 std::string zmReplaceFileScratchName(const std::string& target);
+
+// Removes what a save of `path` killed before its rename left behind (the
+// scratch file of the file a symbolic link names, for a link). Anything of
+// that name but a regular file or a link is left alone.
+void zmRemoveReplaceLeftover(const std::string& path);
 
 // For tests: the steps of a save, so that a test can make one of them fail
 // as a full disc or a failing device would, or kill the process there as a

@@ -20,6 +20,7 @@ bool zmDecodeTapeImage(std::span<const uint8_t> bytes, zmTapeImage& out, std::st
 }
 
 bool zmReadTapeFile(const std::string& path, zmTapeImage& out, std::string& error) {
+  zmRemoveReplaceLeftover(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = "cannot read tape image '" + path + "': " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file");

@@ -20,6 +20,7 @@
 #include "machine/bbcSnapshot.h"
 #include "media/zmFileReplace.h"
 #include "media/zmRomImage.h"
+#include "media/zmSnapshotFile.h"
 #include "tools/headlessDiscs.h"
 #include "tools/headlessTape.h"
 #include "tools/headlessOptions.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr size_t kMaxRomFileBytes = 16u * 1024 * 1024;
-constexpr size_t kMaxStateFileBytes = 64u * 1024 * 1024;
 
 // A file read whole; `what` names it in messages ("ROM image", "state",
 // "script"). A folder opens as a stream of unknown length, so it is turned
@@ -159,9 +159,9 @@ int main(int argc, char** argv) {
   loop.cleanupFrequency = 100;
   loop.ResetTiming();
   if (!o.loadState.empty()) {
+    std::vector<uint8_t> state;
     std::string error;
-    if (!bbcSnapshot::Load(ReadWholeFile(o.loadState, "state", kMaxStateFileBytes, "is too large to be a snapshot"),
-                           &loop, error))
+    if (!zmReadSnapshotFile(o.loadState, state, error) || !bbcSnapshot::Load(state, &loop, error))
       HeadlessFail("cannot load state '" + o.loadState + "': " + error);
     std::string notes;
     discs.AdoptRestoredDiscs(notes);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "frontend/zmConfig.h"
+#include "media/zmFileReplace.h"
 #include "wxTestSupport.h"
 
 namespace {
@@ -299,6 +300,21 @@ TEST(BadIni, BlanksAroundAHandWrittenValueAreDropped) {
   EXPECT_EQ(c.roms.osPath, "roms/os.rom");
   EXPECT_EQ(c.roms.slots[1].path, "b.rom");
   EXPECT_EQ(c.misc.model, "  b");  // quotes keep them
+}
+
+// What a save killed before its rename left beside the file (see
+// media/zmFileReplace.h) goes when the file is next read.
+TEST(ConfigFileObject, TheLeftoverOfAKilledSaveGoesAtTheNextRead) {
+  ScratchDir dir;
+  CurrentDir here(dir.Path());
+  WriteText("vorn.ini", "[Video]\nWidth=700\n");
+  const std::string scratch = zmReplaceFileScratchName((fs::current_path() / "vorn.ini").string());
+  WriteText(scratch, "[Video]\nWidth=720\n");
+  zmConfig c;
+  ASSERT_TRUE(c.Load("vorn.ini"));
+  EXPECT_EQ(c.video.width, 700);
+  EXPECT_FALSE(fs::exists(scratch));
+  EXPECT_EQ(ReadText("vorn.ini"), "[Video]\nWidth=700\n");
 }
 
 TEST(BadIni, AnUnreadableIniFileIsNeverWrittenOver) {

@@ -56,7 +56,19 @@ TEST_F(HeadlessTest, ASnapshotOfOtherRomsOrNoSnapshotIsRefused) {
 
   const auto missing = Run("--frames 5 --load-state " + ShellQuote(Path("none.vsnap")));
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.output.find("cannot read state"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("cannot load state '" + Path("none.vsnap") + "': No such file or directory"),
+            std::string::npos)
+      << missing.output;
+
+  // The desktop program's check, with its words (zmReadSnapshotFile).
+  std::ofstream(Path("big.vsnap")).close();
+  fs::resize_file(Path("big.vsnap"), 65u * 1024 * 1024);
+  const auto big = Run("--frames 5 --load-state " + ShellQuote(Path("big.vsnap")));
+  EXPECT_EQ(big.status, 2);
+  EXPECT_NE(big.output.find("cannot load state '" + Path("big.vsnap") +
+                            "': the file is too large to be a snapshot (64 MB or larger)"),
+            std::string::npos)
+      << big.output;
 }
 
 TEST_F(HeadlessTest, AStateThatCannotBeWrittenFailsTheRunAndLeavesNoFile) {

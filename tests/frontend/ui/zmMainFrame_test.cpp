@@ -954,6 +954,19 @@ TEST_F(MainFrame, AFileThatIsNoSnapshotIsRefusedAndTheMachineRunsOn) {
   Idle(2);
   EXPECT_NE(Moment().cycles, before.cycles);
 
+  // A quick load of a file too large to be a snapshot says so, in the
+  // runner's words (one check for both).
+  vornTest::WriteText(dir / "vorn-quick.vsnap", "");
+  fs::resize_file(dir / "vorn-quick.vsnap", 65u * 1024 * 1024);
+  const MachineMoment beforeBig = Moment();
+  Command(zmID_QUICK_LOAD_STATE);
+  EXPECT_EQ(Moment(), beforeBig);
+  EXPECT_EQ(frame->GetStatusBarWindow()->GetStatusText(1), "State not loaded");
+  ASSERT_EQ(log->Texts(wxLOG_Error).size(), 2u);
+  EXPECT_TRUE(log->Texts(wxLOG_Error)[1].EndsWith(
+      "vorn-quick.vsnap\":\nthe file is too large to be a snapshot (64 MB or larger)"))
+      << log->Texts(wxLOG_Error)[1];
+
   // A save that cannot be written leaves no file and says so.
   dialogs->states = {(dir / "no-such-folder" / "s.vsnap").string()};
   Command(zmID_SAVE_STATE);
