@@ -1,6 +1,8 @@
 // Tape image files, UEF (plain or gzip) and CSW (RLE or Z-RLE), detected by
 // their content. Whatever the bytes, decoding must end within its bounds;
-// what decodes must write out as a UEF that decodes to the same cells.
+// what decodes must write out as a UEF that decodes to the same cells. The
+// seeds (fuzz/make-tape-seeds.sh) are a tape the machine saved, in each
+// format, and small files that ask for far more tape than they hold.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

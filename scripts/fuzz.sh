@@ -31,10 +31,18 @@ trap 'rm -rf "$scratch"' EXIT
 failed=()
 for target in "${targets[@]}"; do
   mkdir -p "$root/corpus/$target"
-  echo "fuzz.sh: $target for $seconds s"
+  # libFuzzer sizes inputs by the corpus unless told; a real tape as CSW
+  # pulses runs to a hundred kilobytes, and its mutations may grow it. No
+  # tape image needs one allocation over 24 MB (four hours of cells take
+  # 17 MB, an unpacked UEF at most 16 MB): a larger one is a fault.
+  options=()
+  case $target in
+    fuzzTape) options=(-max_len=131072 -malloc_limit_mb=24) ;;
+  esac
+  echo "fuzz.sh: $target for $seconds s ${options[*]}"
   if ! (cd "$scratch" && TMPDIR="$scratch" \
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$root/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+        "$root/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 "${options[@]}" \
           -print_final_stats=1 -artifact_prefix="$root/crashes/$target-" \
           "$root/corpus/$target" "$src/fuzz/corpus/$target") >"$root/$target.log" 2>&1; then
     failed+=("$target")

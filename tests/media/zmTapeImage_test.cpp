@@ -9,7 +9,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "media/zmInflate.h"
 #include "tapeBuilder.h"
@@ -231,6 +233,35 @@ TEST(UefChunks, BaseFrequencyOutsideWhatATapeHasIsRefused) {
     ASSERT_TRUE(zmDecodeUef(uef.Bytes(), image, error)) << k.hz << ": " << error;
     EXPECT_EQ(image.cells, std::vector<uint8_t>{H});
     EXPECT_EQ(image.notes, k.notes) << k.hz;
+  }
+}
+
+// The fuzz target's seeds (fuzz/make-tape-seeds.sh): a tape the machine
+// saved loads alike from each of its forms, and every file that asks for
+// more than the limits allow is refused with its reason.
+TEST(TapeSeeds, TheSavedTapeLoadsAlikeInEachFormAndTheLimitFilesAreRefused) {
+  const std::filesystem::path seeds = std::filesystem::path(VORN_SOURCE_DIR) / "fuzz/corpus/fuzzTape";
+  auto read = [&](const std::string& name) {
+    std::ifstream in(seeds / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<uint8_t> saved = Decode(read("real-uef-gzip"));
+  ASSERT_GT(saved.size(), 10000u);
+  for (const char* form : {"real-uef-plain", "real-csw-v2-zrle", "real-csw-v1-rle"})
+    EXPECT_EQ(Decode(read(form)), saved) << form;
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"limit-uef-baud1-stop128", "the tape is longer than four hours"},
+      {"limit-uef-four-hours-and-a-cell", "the tape is longer than four hours"},
+      {"limit-uef-gzip-17m-chunk", "it decompresses to more than 16 MB"},
+      {"limit-csw-zrle-past-four-hours", "the tape is longer than four hours"},
+      {"limit-csw-rle-hours-of-silence", "the tape is longer than four hours"},
+      {"limit-uef-base-frequency-nan", "gives a base frequency of nan Hz"},
+      {"limit-uef-base-frequency-huge", "gives a base frequency of 1e+30 Hz"},
+  };
+  for (const auto& [name, message] : refused) {
+    const std::string error = Refusal(read(name));
+    EXPECT_NE(error.find(message), std::string::npos) << name << ": " << error;
   }
 }
 
