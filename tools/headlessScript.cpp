@@ -22,7 +22,7 @@ const char* const kHeadlessKeyNames =
 const char* const kHeadlessScriptUsage =
     "key scripts (--keys, --script): one statement per line or split by ';', '#' starts a comment\n"
     "  type \"TEXT\"             type as written (\\n RETURN, \\t TAB, \\\" and \\\\); waits until typed\n"
-    "  press KEY [for N ms|frames|s]  hold KEY (default 40 ms), release it, then 40 ms up\n"
+    "  press KEY [for N ms|frames|s]  hold KEY (default 100 ms, a person's tap), release it, then 40 ms up\n"
     "  down KEY, up KEY        hold or release KEY\n"
     "  wait N frames|ms|s      let the machine run\n"
     "  wait-text \"TEXT\" [timeout N [frames|ms|s]]  until TEXT is on the screen (default 10 s)\n"
@@ -306,7 +306,7 @@ bool ParseStatement(const Statement& st, HeadlessCommand& cmd, std::string& erro
       error = "unknown key '" + tokens[1].text + "' (--help lists the key names)";
       return false;
     }
-    cmd.duration = {40, HeadlessDuration::kMs};
+    cmd.duration = {kHeadlessPressMs, HeadlessDuration::kMs};
     if (args > 1) {
       at = 2;
       if (Lower(tokens[at].text) != "for") {

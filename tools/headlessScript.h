@@ -4,7 +4,7 @@
 // ';' outside quotes; '#' outside quotes starts a comment.
 //
 //   type "TEXT" | type TEXT     type as written ("\n" RETURN, "\t" TAB, "\"", "\\")
-//   press KEY [for N ms|frames|s]   down, held (default 40 ms), up, then 40 ms up
+//   press KEY [for N ms|frames|s]   down, held (default 100 ms), up, then 40 ms up
 //   down KEY | up KEY           KEY: a name or a combination such as ctrl-b
 //   wait N frames|ms|s
 //   wait-text "TEXT" [timeout N [frames|ms|s]]   (default 10 s)
@@ -45,6 +45,10 @@ struct HeadlessCommand {
   HeadlessDuration duration; // press (held), wait, wait-text and wait-pc (timeout)
   uint16_t address = 0;      // wait-pc
 };
+
+// A press holds its key as long as a person's tap (about 100 ms) unless
+// told: games that poll the keyboard a few times a second still see it.
+inline constexpr double kHeadlessPressMs = 100;
 
 // The largest script file taken: far beyond a hand-written script, while
 // its parsed commands (some thirty times the file's size) stay small.

@@ -71,7 +71,7 @@ TEST(HeadlessScriptParse, LengthsTimeoutsAndAddresses) {
                        "wait-text \"X\"; wait-text \"X\" timeout 500 ms; wait-pc &FFEE timeout 2; wait-pc $1900\n"
                        "wait-pc 0xE0A4; wait-pc 256");
   ASSERT_EQ(c.size(), 11u);
-  EXPECT_EQ(c[0].duration.Cycles(), 80000);  // 40 ms
+  EXPECT_EQ(c[0].duration.Cycles(), 200000);  // 100 ms, a tap
   EXPECT_EQ(c[1].duration.unit, HeadlessDuration::kFrames);
   EXPECT_EQ(c[1].duration.amount, 2);
   EXPECT_EQ(c[2].duration.Cycles(), 500000);

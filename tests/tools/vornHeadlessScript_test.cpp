@@ -218,7 +218,7 @@ TEST(HeadlessScriptHelp, HelpDescribesTheScriptLanguageAndEveryKeyName) {
   const auto r = vornTest::RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --help");
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"--keys SCRIPT", "--script FILE", "wait-text", "wait-pc", "expect-text", "screenshot",
-                           "dump-ram", "press KEY [for N ms|frames|s]", "f0-f9", "caps-lock", "shift-lock", "copy",
+                           "dump-ram", "press KEY [for N ms|frames|s]", "hold KEY (default 100 ms", "f0-f9", "caps-lock", "shift-lock", "copy",
                            "delete", "break", "ctrl-b", "--report text|json", "--wav FILE", "--text-dump FILE"})
     EXPECT_NE(r.output.find(word), std::string::npos) << word;
 }
