@@ -1,6 +1,8 @@
 // The status bar: field layout, the volume slider and the drive fields.
 #include "frontend/zmStatusBar.h"
 
+#include <numeric>
+
 #include <wx/sizer.h>
 #include <wx/slider.h>
 
@@ -22,10 +24,30 @@ wxBEGIN_EVENT_TABLE(zmStatusBar, wxStatusBar)
   EVT_COMMAND_SCROLL_CHANGED(zmStatusBar::kId, zmStatusBar::OnScroll)
 wxEND_EVENT_TABLE()
 
-std::array<int, zmStatusFieldCount> zmStatusFieldWidths(int width) {
-  const int narrow = (width / 3) / 4;
-  const int drive = (width - width / 3) / 4;
-  return {narrow, narrow, narrow, drive, drive, drive, drive, narrow};
+std::array<int, zmStatusFieldCount> zmStatusFieldWidths(int width, const std::array<int, zmStatusFieldCount>& needs,
+                                                        unsigned droppable) {
+  std::array<int, zmStatusFieldCount> widths = needs;
+  int total = std::accumulate(widths.begin(), widths.end(), 0);
+  for (int field = 0; field < zmStatusFieldCount && total > width; ++field) {
+    if (!((droppable >> field) & 1)) continue;
+    total -= widths[size_t(field)];
+    widths[size_t(field)] = 0;
+  }
+  if (total <= width) {
+    const int spare = width - total;
+    for (int drive = 0; drive < zmStatusDriveCount; ++drive)
+      widths[size_t(zmStatusFirstDriveField + drive)] += spare / zmStatusDriveCount;
+    widths[size_t(zmStatusFirstDriveField + zmStatusDriveCount - 1)] += spare % zmStatusDriveCount;
+    return widths;
+  }
+  // Too narrow for the texts: each field keeps its share, the last what is left.
+  int given = 0;
+  for (int field = 0; field < zmStatusFieldCount; ++field) {
+    int& w = widths[size_t(field)];
+    w = field == zmStatusFieldCount - 1 ? width - given : int(int64_t{w} * width / total);
+    given += w;
+  }
+  return widths;
 }
 
 namespace {
@@ -53,10 +75,22 @@ wxString zmDriveFieldText(int field, int activity, int drive, int track, int sec
   return changed ? text + " *" : text;
 }
 
+wxString zmDriveFieldShortText(int field, int activity, int drive, int track, int sector, bool changed) {
+  if (activity != 0 && field == drive) return zmDriveFieldText(field, activity, drive, track, sector, changed);
+  return wxString::Format(changed ? "%d *" : "%d", field);
+}
+
 wxString zmSpeedFieldText(float megahertz, bool paused, bool fastForward) {
   if (paused) return "Paused";
   const wxString speed = wxString::Format("%.2fMHz", double(megahertz));
   return fastForward ? speed + " >>" : speed;
+}
+
+wxString zmSizeFieldText(const wxString& note, bool recording, bool noSound, int width, int height) {
+  if (!note.empty()) return note;
+  if (recording) return noSound ? "No sound, rec" : "Sound rec";
+  if (noSound) return "No sound";
+  return wxString::Format("%dx%d", width, height);
 }
 
 zmStatusBar::zmStatusBar(wxWindow* parent) : wxStatusBar(parent, kId, 0, wxEmptyString) {
@@ -64,9 +98,9 @@ zmStatusBar::zmStatusBar(wxWindow* parent) : wxStatusBar(parent, kId, 0, wxEmpty
   slider_->Disable();
   // The bar is made tall enough for the slider to fit in its field.
   SetMinSize(wxSize(-1, slider_->GetBestSize().GetHeight() + 2 * GetBorderY()));
-  // The seven fields exist from the start, so that the status update may
-  // write them before the first size event arrives.
-  ApplyWidth(GetSize().GetWidth());
+  // The fields exist from the start, so that the status update may write
+  // them before the first size event arrives.
+  FitFields(GetSize().GetWidth());
   // Nothing is on the screen yet: no drive field takes a drop before the
   // first resize.
   driveRects_.fill(wxRect());
@@ -75,25 +109,26 @@ zmStatusBar::zmStatusBar(wxWindow* parent) : wxStatusBar(parent, kId, 0, wxEmpty
 
 zmStatusBar::~zmStatusBar() = default;
 
-void zmStatusBar::SetSpeed(float megahertz) { SetStatusText(wxString::Format("%.2fMHz", double(megahertz)), 0); }
+void zmStatusBar::SetSpeed(float megahertz) { SetField(0, wxString::Format("%.2fMHz", double(megahertz))); }
 
 void zmStatusBar::SetSpeed(float megahertz, bool paused, bool fastForward) {
-  SetStatusText(zmSpeedFieldText(megahertz, paused, fastForward), 0);
+  SetField(0, zmSpeedFieldText(megahertz, paused, fastForward));
 }
 
 void zmStatusBar::ShowNote(const wxString& note) {
   note_ = note;
   noteUpdates_ = 12;
-  SetStatusText(note_, 1);
+  sizeOnly_ = false;
+  SetField(zmStatusSizeField, note_);
 }
 
 void zmStatusBar::SetDisplaySize(int width, int height) {
-  if (noteUpdates_ > 0) {
+  if (noteUpdates_ > 0)
     --noteUpdates_;
-    SetStatusText(note_, 1);
-    return;
-  }
-  SetStatusText(noSound_ ? wxString("No sound") : wxString::Format("%dx%d", width, height), 1);
+  else
+    note_.clear();
+  sizeOnly_ = note_.empty() && !recording_ && !noSound_;
+  SetField(zmStatusSizeField, zmSizeFieldText(note_, recording_, noSound_, width, height));
 }
 
 void zmStatusBar::SetDriveStatus(int activity, int drive, int track, int sector) {
@@ -101,13 +136,20 @@ void zmStatusBar::SetDriveStatus(int activity, int drive, int track, int sector)
 }
 
 void zmStatusBar::SetDriveStatus(int activity, int drive, int track, int sector, unsigned changed) {
-  for (int field = 0; field < zmStatusDriveCount; ++field)
-    SetStatusText(zmDriveFieldText(field, activity, drive, track, sector, (changed >> field) & 1),
-                  zmStatusFirstDriveField + field);
+  for (int field = 0; field < zmStatusDriveCount; ++field) {
+    const bool marked = (changed >> field) & 1;
+    SetField(zmStatusFirstDriveField + field, zmDriveFieldText(field, activity, drive, track, sector, marked),
+             zmDriveFieldShortText(field, activity, drive, track, sector, marked));
+  }
 }
 
-void zmStatusBar::SetTapeStatus(const wxString& text) {
-  if (GetStatusText(zmStatusTapeField) != text) SetStatusText(text, zmStatusTapeField);
+void zmStatusBar::SetTapeStatus(const wxString& text) { SetField(zmStatusTapeField, text); }
+
+void zmStatusBar::SetField(int field, const wxString& text, const wxString& shortText) {
+  if (texts_[size_t(field)] == text && shortTexts_[size_t(field)] == shortText) return;
+  texts_[size_t(field)] = text;
+  shortTexts_[size_t(field)] = shortText;
+  FitFields(width_);
 }
 
 void zmStatusBar::Place(wxSizer& sizer, bool show, bool soundEnabled, int volume) {
@@ -122,17 +164,47 @@ void zmStatusBar::Place(wxSizer& sizer, bool show, bool soundEnabled, int volume
   sizer.Layout();
 }
 
-void zmStatusBar::ApplyWidth(int width) {
-  const std::array<int, zmStatusFieldCount> widths = zmStatusFieldWidths(width);
-  SetFieldsCount(zmStatusFieldCount, widths.data());
-  wxRect rect;
-  if (GetFieldRect(2, rect) && !rect.IsEmpty()) slider_->SetSize(rect);
-  for (int drive = 0; drive < zmStatusDriveCount; ++drive)
-    GetFieldRect(zmStatusFirstDriveField + drive, driveRects_[size_t(drive)]);
+// A text field needs its text's width, the toolkit's margin on either side
+// of the text (2 pixels) and the field's borders, and a pixel to spare.
+void zmStatusBar::FitFields(int width) {
+  width_ = width;
+  const unsigned droppable = sizeOnly_ ? 1u << zmStatusSizeField : 0u;
+  auto needsOf = [this](const std::array<wxString, zmStatusFieldCount>& texts) {
+    std::array<int, zmStatusFieldCount> needs{};
+    for (int field = 0; field < zmStatusFieldCount; ++field)
+      needs[size_t(field)] = field == zmStatusSliderField
+                                 ? kSliderWidth
+                                 : GetTextExtent(texts[size_t(field)]).GetWidth() + 2 * 2 + 2 * GetBorderX() + 2;
+    return needs;
+  };
+  // The full texts while they fit, the display size left out if need be;
+  // the short ones otherwise.
+  std::array<int, zmStatusFieldCount> needs = needsOf(texts_);
+  const int total = std::accumulate(needs.begin(), needs.end(), 0) - (droppable ? needs[zmStatusSizeField] : 0);
+  const bool useShort = total > width;
+  if (useShort) needs = needsOf(shortTexts_);
+  const std::array<wxString, zmStatusFieldCount>& texts = useShort ? shortTexts_ : texts_;
+  const std::array<int, zmStatusFieldCount> widths = zmStatusFieldWidths(width, needs, droppable);
+  if (GetFieldsCount() != zmStatusFieldCount || widths != widths_) {
+    widths_ = widths;
+    if (GetFieldsCount() != zmStatusFieldCount)
+      SetFieldsCount(zmStatusFieldCount, widths.data());
+    else
+      SetStatusWidths(zmStatusFieldCount, widths.data());
+    wxRect rect;
+    if (GetFieldRect(zmStatusSliderField, rect) && !rect.IsEmpty()) slider_->SetSize(rect);
+    for (int drive = 0; drive < zmStatusDriveCount; ++drive)
+      GetFieldRect(zmStatusFirstDriveField + drive, driveRects_[size_t(drive)]);
+  }
+  // A field left out shows nothing rather than a cut text.
+  for (int field = 0; field < zmStatusFieldCount; ++field) {
+    const wxString& shown = widths[size_t(field)] > 0 ? texts[size_t(field)] : wxString();
+    if (GetStatusText(field) != shown) SetStatusText(shown, field);
+  }
 }
 
 void zmStatusBar::OnSize(wxSizeEvent& event) {
-  ApplyWidth(event.GetSize().GetWidth());
+  FitFields(event.GetSize().GetWidth());
   // The toolkit's own handling redraws the fields.
   event.Skip();
 }

@@ -1,6 +1,13 @@
-// The status bar below the emulated screen: emulated speed, display size, a
-// volume slider and one field per disc drive. Disc files dropped on a drive
-// field are loaded into that drive (zmDiscDropTarget).
+// The status bar below the emulated screen: emulated speed, display size (or
+// a note, "No sound" or the sound recording), a volume slider, one field per
+// disc drive and the tape. Disc files dropped on a drive field are loaded
+// into that drive (zmDiscDropTarget).
+//
+// Each field is as wide as its text needs in the bar's font, so that every
+// text is whole at the default 640-pixel window; room to spare goes to the
+// drive fields, which take drops. Where the bar is too narrow the least
+// useful texts give way first: the display size is left out, then the idle
+// drives show only their numbers.
 //
 // It is a child window in the main frame's sizer, not the frame's own status
 // bar, so that it can be shown and hidden without the frame's help. It tells
@@ -25,13 +32,18 @@ wxDECLARE_EVENT(zmEVT_DISC_DROPPED, wxCommandEvent);
 
 constexpr int zmStatusFieldCount = 8;
 constexpr int zmStatusDriveCount = 4;
+constexpr int zmStatusSizeField = 1;
+constexpr int zmStatusSliderField = 2;
 constexpr int zmStatusFirstDriveField = 3;
 constexpr int zmStatusTapeField = 7;
 
-// The field widths for a status bar `width` pixels wide: four narrow fields
-// (speed, size, volume and, last, the tape) share the first third, the
-// drives share the rest.
-std::array<int, zmStatusFieldCount> zmStatusFieldWidths(int width);
+// The field widths for a bar `width` pixels wide whose fields need `needs`
+// pixels each. Room to spare is shared by the four drive fields (the last
+// takes what does not divide). Without room the fields whose bit is set in
+// `droppable` are left out (width 0), the lowest first, until the rest fit;
+// if they still do not, every field gets its share of the width by its need.
+std::array<int, zmStatusFieldCount> zmStatusFieldWidths(int width, const std::array<int, zmStatusFieldCount>& needs,
+                                                        unsigned droppable);
 
 // The text of drive field `field` (0 to 3): only the drive the disc
 // controller works on shows its activity.
@@ -44,10 +56,20 @@ wxString zmSpeedFieldText(float megahertz, bool paused, bool fastForward);
 // A drive field's text with the mark of a disc changed since it was loaded
 // or saved.
 wxString zmDriveFieldText(int field, int activity, int drive, int track, int sector, bool changed);
+// The same where the bar has no room for every text: an idle drive shows
+// only its number ("2", "2 *").
+wxString zmDriveFieldShortText(int field, int activity, int drive, int track, int sector, bool changed);
+
+// The size field's text: a note while one is shown, else "Sound rec" while
+// a sound recording runs ("No sound, rec" without host sound), else
+// "No sound", else the display size.
+wxString zmSizeFieldText(const wxString& note, bool recording, bool noSound, int width, int height);
 
 class zmStatusBar : public wxStatusBar {
  public:
   static constexpr int kId = 1;
+  // The slider's width in its field: enough to set the volume by.
+  static constexpr int kSliderWidth = 60;
 
   explicit zmStatusBar(wxWindow* parent);
   ~zmStatusBar() override;
@@ -59,6 +81,8 @@ class zmStatusBar : public wxStatusBar {
   // Host sound was asked for and could not start: the size field says so
   // instead (set once; false gives the size back at the next update).
   void SetNoSound(bool noSound) { noSound_ = noSound; }
+  // A sound recording runs: the size field says so from the next update.
+  void SetSoundRecording(bool recording) { recording_ = recording; }
   // A short note ("State saved") in the size field for the next few status
   // updates (about three seconds).
   void ShowNote(const wxString& note);
@@ -75,18 +99,31 @@ class zmStatusBar : public wxStatusBar {
   // settings. The sizer is laid out again either way.
   void Place(wxSizer& sizer, bool show, bool soundEnabled, int volume);
 
-  // Drive d's field on the bar, recorded at every resize (empty before).
+  // The full text a field holds, also when it is shortened or left out for
+  // want of room (GetStatusText gives what is shown).
+  const wxString& FieldText(int field) const { return texts_[size_t(field)]; }
+
+  // Drive d's field on the bar, recorded at every layout (empty before).
   const wxRect& DriveRect(int drive) const { return driveRects_[size_t(drive)]; }
   wxSlider* VolumeSlider() const { return slider_; }
 
  private:
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollEvent& event);
-  void ApplyWidth(int width);
+  void SetField(int field, const wxString& text, const wxString& shortText);
+  void SetField(int field, const wxString& text) { SetField(field, text, text); }
+  // Sizes the fields to their texts for a bar `width` wide and shows the texts.
+  void FitFields(int width);
 
+  std::array<wxString, zmStatusFieldCount> texts_{};
+  std::array<wxString, zmStatusFieldCount> shortTexts_{};  // for a bar without room
+  std::array<int, zmStatusFieldCount> widths_{};
+  int width_ = 0;            // the bar's width at the last layout
+  bool sizeOnly_ = true;     // the size field holds only the display size
   std::array<wxRect, zmStatusDriveCount> driveRects_{};
   wxSlider* slider_ = nullptr;
   bool noSound_ = false;
+  bool recording_ = false;
   wxString note_;
   int noteUpdates_ = 0;  // status updates the note stays for
 

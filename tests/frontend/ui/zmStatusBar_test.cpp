@@ -15,17 +15,33 @@
 
 namespace {
 
-TEST(StatusFieldWidths, ThreeNarrowFieldsFourDriveFieldsAndTheTape) {
+// Fields as wide as they need; room to spare goes to the drives, the field
+// that may go goes first, and a bar too narrow for all shares by need.
+TEST(StatusFieldWidths, FieldsTakeWhatTheyNeedAndTheDrivesTheRest) {
+  const std::array<int, 8> needs = {60, 50, 60, 40, 40, 40, 40, 70};  // 400 in all
   const struct {
     int width;
+    unsigned droppable;
     std::array<int, 8> widths;
   } cases[] = {
-      {900, {75, 75, 75, 150, 150, 150, 150, 75}},
-      {640, {53, 53, 53, 106, 106, 106, 106, 53}},
-      {8, {0, 0, 0, 1, 1, 1, 1, 0}},
-      {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {500, 0, {60, 50, 60, 65, 65, 65, 65, 70}},
+      {403, 0, {60, 50, 60, 40, 40, 40, 43, 70}},
+      {400, 2, {60, 50, 60, 40, 40, 40, 40, 70}},  // it fits: nothing goes
+      {360, 2, {60, 0, 60, 42, 42, 42, 44, 70}},
+      {361, 2, {60, 0, 60, 42, 42, 42, 45, 70}},
+      {360, 0, {54, 45, 54, 36, 36, 36, 36, 63}},
+      {300, 2, {51, 0, 51, 34, 34, 34, 34, 62}},  // still too narrow without it
+      {0, 2, {0, 0, 0, 0, 0, 0, 0, 0}},
   };
-  for (const auto& c : cases) EXPECT_EQ(zmStatusFieldWidths(c.width), c.widths) << c.width;
+  for (const auto& c : cases) EXPECT_EQ(zmStatusFieldWidths(c.width, needs, c.droppable), c.widths) << c.width;
+}
+
+TEST(SizeFieldText, ANoteThenTheRecordingThenNoSoundThenTheSize) {
+  EXPECT_EQ(zmSizeFieldText("State saved", true, true, 640, 544), "State saved");
+  EXPECT_EQ(zmSizeFieldText("", true, false, 640, 544), "Sound rec");
+  EXPECT_EQ(zmSizeFieldText("", true, true, 640, 544), "No sound, rec");
+  EXPECT_EQ(zmSizeFieldText("", false, true, 640, 544), "No sound");
+  EXPECT_EQ(zmSizeFieldText("", false, false, 640, 544), "640x544");
 }
 
 TEST(DriveFieldText, OnlyTheActiveDriveShowsItsActivity) {
@@ -44,14 +60,22 @@ TEST(DriveFieldText, OnlyTheActiveDriveShowsItsActivity) {
       EXPECT_EQ(zmDriveFieldText(field, c.activity, c.drive, 5, 3), c.texts[field]) << c.activity << " " << field;
 }
 
+TEST(DriveFieldShortText, AnIdleDriveShowsItsNumberAndMarkTheActiveOneAll) {
+  EXPECT_EQ(zmDriveFieldShortText(0, 1, 1, 5, 3, false), "0");
+  EXPECT_EQ(zmDriveFieldShortText(2, 1, 1, 5, 3, true), "2 *");
+  EXPECT_EQ(zmDriveFieldShortText(1, 1, 1, 5, 3, true), "1: read T5 S3 *");
+  EXPECT_EQ(zmDriveFieldShortText(1, 0, 1, 5, 3, false), "1");
+}
+
 // A frame with the status bar below a filler window, as the main frame has
 // it, catching the events the bar sends.
 class StatusBarWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Build(900); }
+  void Build(int width) {
     VORN_REQUIRE_DISPLAY();
     for (int d = 0; d < 4; ++d) bbcDisc::Unload(d);
-    frame = new wxFrame(nullptr, wxID_ANY, "status bar test", wxDefaultPosition, wxSize(900, 300));
+    frame = new wxFrame(nullptr, wxID_ANY, "status bar test", wxDefaultPosition, wxSize(width, 300));
     filler = new wxWindow(frame, wxID_ANY);
     sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(filler, 1, wxEXPAND, 0);
@@ -63,8 +87,8 @@ class StatusBarWindow : public ::testing::Test {
     });
     bar->Place(*sizer, true, true, 40);
     frame->Show();
-    frame->SetClientSize(900, 300);
-    vornUiTest::PumpUntil([this] { return bar->GetSize().GetWidth() == 900 && bar->DriveRect(3).width > 0; });
+    frame->SetClientSize(width, 300);
+    vornUiTest::PumpUntil([&] { return bar->GetSize().GetWidth() == width && bar->DriveRect(3).width > 0; });
   }
   void TearDown() override {
     if (frame) frame->Destroy();
@@ -94,19 +118,84 @@ class StatusBarWindow : public ::testing::Test {
   std::vector<Drop> drops;
 };
 
-TEST_F(StatusBarWindow, ANineHundredPixelBarAsksForTheTableWidths) {
+// The fields fill the bar left to right, the four drives sharing what the
+// texts leave; the slider sits in field 2.
+TEST_F(StatusBarWindow, TheFieldsFillTheBarAndTheDrivesShareTheRoomLeft) {
   ASSERT_EQ(bar->GetSize().GetWidth(), 900);
   ASSERT_EQ(bar->GetFieldsCount(), 8);
-  const int expected[8] = {75, 75, 75, 150, 150, 150, 150, 75};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(bar->GetStatusWidth(i), expected[i]) << i;
+  int total = 0;
+  for (int i = 0; i < 8; ++i) total += bar->GetStatusWidth(i);
+  EXPECT_EQ(total, 900);
+  for (int d = 1; d < 3; ++d) EXPECT_EQ(bar->GetStatusWidth(3 + d), bar->GetStatusWidth(3)) << d;
+  EXPECT_GT(bar->GetStatusWidth(3), bar->GetStatusWidth(0));
+  EXPECT_EQ(bar->GetStatusWidth(2), zmStatusBar::kSliderWidth);
   EXPECT_EQ(bar->GetId(), 1);
   EXPECT_EQ(bar->GetWindowStyleFlag() & wxSTB_SIZEGRIP, 0);
   // The drive rectangles are the fields' own, left to right.
   for (int d = 0; d < 4; ++d) EXPECT_EQ(bar->DriveRect(d), Field(3 + d)) << d;
   EXPECT_LT(bar->DriveRect(0).GetRight(), bar->DriveRect(1).GetLeft());
-  // The slider sits in field 2.
   const wxRect slider = bar->VolumeSlider()->GetRect();
   EXPECT_TRUE(Field(2).Contains(Centre(slider)));
+}
+
+// At the default window's 640 pixels every text the bar shows is whole:
+// its extent and the toolkit's 2-pixel margins on either side fit in its
+// field. Only the display size may be left out, with nothing shown, and
+// idle drives may show only their numbers.
+class StatusBarAt640 : public StatusBarWindow {
+ protected:
+  void SetUp() override { Build(640); }
+  void ExpectEveryTextFits(const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(bar->GetSize().GetWidth(), 640);
+    for (int i = 0; i < 8; ++i) {
+      const wxRect rect = Field(i);
+      EXPECT_LE(rect.GetRight(), 640) << i;
+      if (i == zmStatusSliderField) {
+        EXPECT_TRUE(rect.Contains(Centre(bar->VolumeSlider()->GetRect())));
+        continue;
+      }
+      const wxString shown = bar->GetStatusText(i);
+      if (shown.empty()) {
+        EXPECT_EQ(i, zmStatusSizeField) << "field " << i << " left out: " << bar->FieldText(i);
+        EXPECT_EQ(bar->FieldText(i), "640x544");
+        continue;
+      }
+      // An idle drive may show only its number, keeping its mark.
+      if (i >= 3 && i <= 6 && shown != bar->FieldText(i)) {
+        EXPECT_TRUE(bar->FieldText(i).StartsWith(shown.Left(1) + ": idle")) << bar->FieldText(i);
+        EXPECT_EQ(shown.EndsWith(" *"), bar->FieldText(i).EndsWith(" *")) << shown;
+      } else {
+        EXPECT_EQ(shown, bar->FieldText(i));
+      }
+      EXPECT_LE(bar->GetTextExtent(shown).GetWidth() + 4, rect.width) << shown << " in field " << i;
+    }
+  }
+};
+
+TEST_F(StatusBarAt640, EveryTextFitsItsField) {
+  bar->SetSpeed(2.0f, false, false);
+  bar->SetDisplaySize(640, 544);
+  bar->SetDriveStatus(0, 0, 0, 0, 0);
+  bar->SetTapeStatus("No tape");
+  ExpectEveryTextFits("a machine at rest");
+  EXPECT_EQ(bar->GetStatusText(1), "640x544") << "room for the display size at rest";
+
+  bar->SetSpeed(123.45f, false, true);
+  bar->SetDriveStatus(2, 1, 79, 15, 0b1111);
+  bar->SetTapeStatus("Tape 59:59 rec *");
+  bar->SetDisplaySize(640, 544);
+  ExpectEveryTextFits("the longest texts with the display size");
+
+  bar->SetNoSound(true);
+  bar->SetSoundRecording(true);
+  bar->SetDisplaySize(640, 544);
+  EXPECT_EQ(bar->FieldText(1), "No sound, rec");
+  ExpectEveryTextFits("the longest texts, no sound and a recording");
+
+  bar->ShowNote("State not loaded");
+  bar->SetSpeed(0.0f, true, false);
+  ExpectEveryTextFits("a note while paused");
 }
 
 TEST_F(StatusBarWindow, SettersWriteTheirFields) {
