@@ -17,6 +17,7 @@
 #include "frontend/zmDisplayWindow.h"
 #include "frontend/zmMenus.h"
 #include "frontend/zmPictureDropTarget.h"
+#include "frontend/zmSoundRecording.h"
 #include "frontend/zmTapeCommands.h"
 #include "frontend/zmStatusBar.h"
 #include "host/hostGfx.h"
@@ -180,7 +181,8 @@ void zmMainFrame::ModalBackground() {
 void zmMainFrame::OnClose(wxCloseEvent& event) {
   // A second side is asked about with the first.
   const zmOwnUiScope ownUi(keyGate_);
-  if (event.CanVeto() && (!zmMayDiscardTape(*dialogs_) || !SaveOrDiscardChangedDiscs())) {
+  if (event.CanVeto() &&
+      (!zmMayDiscardTape(*dialogs_) || !SaveOrDiscardChangedDiscs() || !zmSaveOrDiscardSoundRecording(*dialogs_))) {
     event.Veto();
     return;
   }
@@ -271,6 +273,8 @@ void zmMainFrame::Paint(wxDC& dc, bool onDisplayWindow) {
 void zmMainFrame::OnMenuOpen(wxMenuEvent& event) {
   HostTrace("OnMenuOpen: this->ModalBackground()\n");
   keyGate_.SetMenuOpen(true);
+  // A machine set up again meanwhile ends a recording.
+  UpdateRecordingItems();
   ModalBackground();
   event.Skip();
 }

@@ -176,6 +176,8 @@ class zmMainFrame : public wxFrame {
   void OnQuickLoadState(wxCommandEvent& event);
   void OnStartRecording(wxCommandEvent& event);
   void OnStopRecording(wxCommandEvent& event);
+  // Start recording offered while none runs, Stop only while one does.
+  void UpdateRecordingItems();
   void OnVolumeChanged(wxCommandEvent& event);
   void OnDiscDropped(wxCommandEvent& event);
   // Pause, Break, Fast forward and Paste (zmMainFrameControl.cpp).

@@ -2,6 +2,7 @@
 // status bar ask of it. The configuration dialogs stop the emulation while
 // they are open; every command that changes a setting ends by bringing the
 // display and the menus up to date.
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "dialogs/zmHardwareDialog.h"
@@ -254,6 +255,16 @@ void zmMainFrame::OnStartRecording(wxCommandEvent&) {
 void zmMainFrame::OnStopRecording(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
   zmStopSoundRecording([this] { return dialogs_->ChooseVgmPath(); });
+  UpdateUi();
+}
+
+void zmMainFrame::UpdateRecordingItems() {
+  if (!menus_) return;
+  const bool recording = zmSoundRecordingRunning();
+  for (wxMenuItem* item : menus_->Items(zmID_START_RECORDING))
+    if (item) item->Enable(!recording);
+  for (wxMenuItem* item : menus_->Items(zmID_STOP_RECORDING))
+    if (item) item->Enable(recording);
 }
 
 void zmMainFrame::OnVolumeChanged(wxCommandEvent& event) {

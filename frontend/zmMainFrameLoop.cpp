@@ -12,6 +12,7 @@
 #include "frontend/zmMenuCommands.h"
 #include "frontend/zmMonitorPalette.h"
 #include "frontend/zmScreenshot.h"
+#include "frontend/zmSoundRecording.h"
 #include "frontend/zmStatusBar.h"
 #include "frontend/zmTapeCommands.h"
 #include "host/hostGfx.h"
@@ -151,6 +152,7 @@ void zmMainFrame::UpdateStatus() {
     // The speed's own numbers, for the desktop benchmark.
     HostTrace("zmMainFrame::UpdateStatus: %.3f MHz, %d cycles in %lld ms\n", double(megahertz),
               int(bbcCycles - cyclesAtLastStatus_), static_cast<long long>(now - lastStatusTime_));
+    statusBar_->SetSoundRecording(zmSoundRecordingRunning());
     statusBar_->SetDisplaySize(displaySize.x, displaySize.y);
     // Side 1 of a drive is the paired drive's number.
     unsigned changed = 0;

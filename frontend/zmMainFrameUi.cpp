@@ -89,6 +89,7 @@ void zmMainFrame::UpdateUi() {
     // The tick says whether sound is heard, not only whether it was asked for.
     for (wxMenuItem* item : menus_->Items(zmID_SOUND_ENABLED))
       if (item) item->Check(config_.sound.enabled && sound_);
+    UpdateRecordingItems();
   }
   if (statusBar_) statusBar_->SetNoSound(IsSoundMissing());
   if (GetMenuBar()) GetMenuBar()->Refresh();

@@ -6,7 +6,22 @@
 #include <wx/log.h>
 
 #include "frontend/zmFileHelpers.h"
+#include "frontend/zmUserDialogs.h"
 #include "machine/bbcSound.h"
+
+namespace {
+
+// The recording so far, written to `path`; false (with the reason in the
+// log) when the file cannot be written.
+bool WriteRecording(const wxString& path) {
+  std::vector<uint8_t> bytes;
+  bbcSound::GetVgmFile(bytes);
+  if (zmSaveFile(path, bytes)) return true;
+  wxLogError("Failed to save sound file \"%s\".\n", path);
+  return false;
+}
+
+}  // namespace
 
 void zmStartSoundRecording() { bbcSound::StartRecording(); }
 
@@ -14,10 +29,23 @@ bool zmStopSoundRecording(const std::function<wxString()>& chooseFile) {
   if (!bbcSound::IsRecording()) return false;
   bbcSound::StopRecording();
   const wxString path = chooseFile();
-  if (path.empty()) return true;
-  std::vector<uint8_t> bytes;
-  bbcSound::GetVgmFile(bytes);
-  if (!zmSaveFile(path, bytes)) wxLogError("Failed to save sound file \"%s\".\n", path);
+  if (!path.empty()) WriteRecording(path);
   return true;
 }
 
+bool zmSoundRecordingRunning() { return bbcSound::IsRecording(); }
+
+bool zmSaveOrDiscardSoundRecording(zmUserDialogs& dialogs) {
+  if (!bbcSound::IsRecording()) return true;
+  switch (dialogs.AskSaveChanges("A sound recording is running.\n\nSave it before closing?", "Sound recording")) {
+    case zmUserDialogs::SaveAnswer::Discard: break;
+    case zmUserDialogs::SaveAnswer::Cancel: return false;
+    case zmUserDialogs::SaveAnswer::Save: {
+      const wxString path = dialogs.ChooseVgmPath();
+      if (path.empty() || !WriteRecording(path)) return false;
+      break;
+    }
+  }
+  bbcSound::StopRecording();
+  return true;
+}

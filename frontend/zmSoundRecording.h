@@ -1,10 +1,13 @@
 // The sound recording commands: start recording the sound chip's writes,
-// and stop and save them as a VGM file.
+// and stop and save them as a VGM file; and the close's question about a
+// recording still running.
 #pragma once
 
 #include <functional>
 
 #include <wx/string.h>
+
+class zmUserDialogs;
 
 // Recording on; whatever an earlier recording held is dropped.
 void zmStartSoundRecording();
@@ -14,3 +17,13 @@ void zmStartSoundRecording();
 // no recording ran. A file that cannot be written is reported in the log.
 bool zmStopSoundRecording(const std::function<wxString()>& chooseFile);
 
+// Whether a recording runs (the menus offer Stop only then, Start only
+// otherwise, and the status bar says so).
+bool zmSoundRecordingRunning();
+
+// Before the program ends: with a recording running, asks Save, Discard or
+// Cancel, as for a changed disc; Save asks for the file and writes it, and
+// the recording ends. False to stay: the question or the file dialog was
+// cancelled, or the file could not be written (said in the log); the
+// recording then goes on.
+bool zmSaveOrDiscardSoundRecording(zmUserDialogs& dialogs);

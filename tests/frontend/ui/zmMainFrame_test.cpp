@@ -518,6 +518,51 @@ TEST_F(MainFrame, ARecordingOfTheRunningMachineIsAVgmFile) {
   EXPECT_TRUE(dialogs->vgms.empty());
 }
 
+// Stop is offered only while a recording runs, Start only while none does;
+// the status bar says so while it runs, and the close asks before it is
+// lost: Cancel keeps the program and the recording, Save writes it.
+TEST_F(MainFrame, ARunningRecordingIsShownOfferedToStopAndAskedAboutAtTheClose) {
+  Start(Ini());
+  EXPECT_TRUE(Enabled(zmID_START_RECORDING));
+  EXPECT_FALSE(Enabled(zmID_STOP_RECORDING));
+  Command(zmID_START_RECORDING);
+  EXPECT_FALSE(Enabled(zmID_START_RECORDING));
+  EXPECT_TRUE(Enabled(zmID_STOP_RECORDING));
+  vornUiTest::Pump(300);
+  Idle(3);
+  EXPECT_EQ(frame->GetStatusBarWindow()->FieldText(1), "Sound rec");
+
+  dialogs->saveAnswers = {zmUserDialogs::SaveAnswer::Cancel};
+  EXPECT_FALSE(frame->Close(false));
+  ASSERT_EQ(dialogs->asked.size(), 1u);
+  EXPECT_EQ(dialogs->asked[0].caption, "Sound recording");
+  EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
+  EXPECT_TRUE(Enabled(zmID_STOP_RECORDING));
+
+  const fs::path path = dir / "closing.vgm";
+  dialogs->saveAnswers = {zmUserDialogs::SaveAnswer::Save};
+  dialogs->vgms = {path.string()};
+  EXPECT_TRUE(frame->Close(false));
+  frame = nullptr;
+  Idle(1);
+  const std::string text = vornTest::ReadText(path);
+  EXPECT_TRUE(vornTest::CheckVgm101(std::vector<uint8_t>(text.begin(), text.end()), nullptr));
+}
+
+TEST_F(MainFrame, StoppingTheRecordingOffersStartAgain) {
+  Start(Ini());
+  Command(zmID_START_RECORDING);
+  dialogs->vgms = {(dir / "tune.vgm").string()};
+  Command(zmID_STOP_RECORDING);
+  EXPECT_TRUE(Enabled(zmID_START_RECORDING));
+  EXPECT_FALSE(Enabled(zmID_STOP_RECORDING));
+  vornUiTest::Pump(300);
+  Idle(3);
+  EXPECT_EQ(frame->GetStatusBarWindow()->FieldText(1).Find("rec"), wxNOT_FOUND);
+  EXPECT_TRUE(frame->Close(false));  // nothing to ask
+  frame = nullptr;
+}
+
 TEST_F(MainFrame, HardResetAsksFirst) {
   Start(Ini());
   Idle(2);

@@ -1,11 +1,13 @@
 // The sound recording commands: the file written when a recording stops,
-// and stopping without a file or without a recording.
+// stopping without a file or without a recording, and the close's question
+// about a recording still running.
 #include "frontend/zmSoundRecording.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "frontend/zmUserDialogs.h"
 #include "machine/bbcSound.h"
 #include "machine/bbcState.h"
 #include "machine/vgmCheck.h"
@@ -101,6 +103,82 @@ TEST_F(SoundRecording, AnUnwritableFileIsReported) {
   EXPECT_TRUE(zmStopSoundRecording([&] { return path; }));
   EXPECT_EQ(log.Texts(wxLOG_Error), std::vector<wxString>{"Failed to save sound file \"" + path + "\".\n"});
   EXPECT_FALSE(bbcSound::IsRecording());
+}
+
+// The close's question answered from a script: one answer and one file.
+class CloseAnswers : public zmUserDialogs {
+ public:
+  SaveAnswer answer = SaveAnswer::Cancel;
+  wxString file;
+  int questions = 0, fileDialogs = 0;
+  wxString caption;
+
+  bool AskYesNo(const wxString&, const wxString&, bool) override {
+    ADD_FAILURE() << "a Yes/No question";
+    return false;
+  }
+  SaveAnswer AskSaveChanges(const wxString&, const wxString& askedCaption) override {
+    ++questions;
+    caption = askedCaption;
+    return answer;
+  }
+  bool ChooseDisc(const zmDiscRequest&, wxString&, int&) override { return false; }
+  wxString ChooseScreenshotPath() override { return {}; }
+  wxString ChooseVgmPath() override {
+    ++fileDialogs;
+    return file;
+  }
+};
+
+// Save writes the recording and ends it; Discard ends it; Cancel, a
+// cancelled file dialog or a file that cannot be written keep the program
+// and the recording running.
+TEST_F(SoundRecording, TheCloseAsksAboutARunningRecording) {
+  using Answer = zmUserDialogs::SaveAnswer;
+  const struct {
+    const char* what;
+    Answer answer;
+    const char* file;  // under the scratch folder; null: the dialog is cancelled
+    bool mayClose, fileWritten;
+    int errors;
+  } cases[] = {
+      {"save", Answer::Save, "tune.vgm", true, true, 0},
+      {"discard", Answer::Discard, nullptr, true, false, 0},
+      {"cancel", Answer::Cancel, nullptr, false, false, 0},
+      {"file dialog cancelled", Answer::Save, nullptr, false, false, 0},
+      {"unwritable file", Answer::Save, "missing/tune.vgm", false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    zmStartSoundRecording();
+    Play();
+    CloseAnswers dialogs;
+    dialogs.answer = c.answer;
+    if (c.file) dialogs.file = dir / c.file;
+    EXPECT_EQ(zmSaveOrDiscardSoundRecording(dialogs), c.mayClose);
+    EXPECT_EQ(dialogs.questions, 1);
+    EXPECT_EQ(dialogs.caption, "Sound recording");
+    EXPECT_EQ(dialogs.fileDialogs, c.answer == Answer::Save ? 1 : 0);
+    EXPECT_EQ(zmSoundRecordingRunning(), !c.mayClose);
+    EXPECT_EQ(log.CountLevel(wxLOG_Error), c.errors);
+    if (c.fileWritten) {
+      const std::string text = vornTest::ReadText((dir / c.file).ToStdString());
+      vornTest::VgmSummary summary;
+      ASSERT_TRUE(vornTest::CheckVgm101(std::vector<uint8_t>(text.begin(), text.end()), &summary));
+      EXPECT_EQ(summary.writes.size(), 4u);
+      std::filesystem::remove((dir / c.file).ToStdString());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    bbcSound::StopRecording();
+  }
+}
+
+TEST_F(SoundRecording, WithoutARecordingTheCloseAsksNothing) {
+  CloseAnswers dialogs;
+  EXPECT_FALSE(zmSoundRecordingRunning());
+  EXPECT_TRUE(zmSaveOrDiscardSoundRecording(dialogs));
+  EXPECT_EQ(dialogs.questions, 0);
 }
 
 }  // namespace
