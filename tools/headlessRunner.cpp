@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "machine/bbcDisc.h"
 #include "machine/bbcFdc.h"
 #include "machine/bbcKeyboard.h"
 #include "machine/bbcMachine.h"
@@ -62,9 +63,11 @@ void HeadlessRunner::PollInput() {
   if (bbcKeyboard::GetKey(bbcKeyboard::breakKey)) bbcMachine::Break();
   int activity = 0, drive = 0, side = 0, track = 0, sector = 0;
   bbcFdc::GetStatus(activity, drive, side, track, sector);
-  if (drive >= 0 && drive < 4) {
-    if (activity == bbcFdcReading) ++figures_.drives[drive].readingPolls;
-    if (activity == bbcFdcWriting) ++figures_.drives[drive].writingPolls;
+  // The figures are per logical drive: the second side of drive 0 is drive 2.
+  const int logical = bbcDisc::SlotOf(drive, side);
+  if (logical >= 0 && logical < 4) {
+    if (activity == bbcFdcReading) ++figures_.drives[logical].readingPolls;
+    if (activity == bbcFdcWriting) ++figures_.drives[logical].writingPolls;
   }
 }
 

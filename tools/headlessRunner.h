@@ -31,7 +31,7 @@ struct HeadlessFigures {
   // "output-failed" (a script's file could not be written).
   std::string exitReason;
   std::string failure;  // the message when the script failed
-  HeadlessDriveActivity drives[4];
+  HeadlessDriveActivity drives[4];  // by logical drive, as --mount0 to --mount3 number them
 };
 
 class HeadlessRunner final : public bbcLoopClient {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -238,6 +239,25 @@ TEST_P(HeadlessDiscTest, ASnapshotsChangedDiscIsSavedToItsOwnFileOnly) {
   bool found = false;
   for (const auto& f : vornTest::ReadDfsCatalogue(*image)) found = found || f.name == "NEW";
   EXPECT_TRUE(found);
+}
+
+// --report json gives each logical drive its own figures: reading the
+// second side of the disc in drive 0 counts for drive 2, not drive 0.
+TEST_P(HeadlessDiscTest, TheReportCountsTheSecondSideAsDriveTwo) {
+  const std::vector<uint8_t> front = TestDisc();
+  const std::vector<uint8_t> back =
+      vornTest::BuildDfsDisc("BACKSIDE", {{"OTHER", 0x3000, 0x3000, std::vector<uint8_t>(300, 0x5A)}});
+  std::vector<uint8_t> dsd;  // the tracks of the two sides interleaved
+  for (size_t track = 0; track < 80; ++track) {
+    for (const std::vector<uint8_t>* side : {&front, &back})
+      dsd.insert(dsd.end(), side->begin() + ptrdiff_t(track * 2560), side->begin() + ptrdiff_t((track + 1) * 2560));
+  }
+  const std::string disc = PutDisc("both.dsd", dsd);
+  const std::string screen =
+      RunAndShowScreen("--seconds 8 --mount0 " + ShellQuote(disc) + " --report json --type '*CAT 2\n'");
+  EXPECT_NE(screen.find("BACKSIDE"), std::string::npos) << screen;
+  EXPECT_TRUE(std::regex_search(output_, std::regex(R"("drive": 2, "reading_seconds": 0\.[0-9]*[1-9])"))) << output_;
+  EXPECT_NE(output_.find(R"("drive": 0, "reading_seconds": 0.000)"), std::string::npos) << output_;
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, HeadlessDiscTest,
