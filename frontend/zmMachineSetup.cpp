@@ -105,6 +105,8 @@ void zmMainFrame::SetSoundEnabled(bool on) {
       HostSnd_SetSoundParameters(sound_, sound.hz, SoundBits(), sound.stereo ? 2 : 1,
                                  (sound.hz / 50) * sound.lenFrames);
       bbcSound::SetSampleRate(sound.hz);
+      // A feed brings 20 ms; room for 100 ms of the widest format (16-bit stereo).
+      soundFrames_.assign(size_t(sound.hz > 0 ? sound.hz : 0) / 10 * 4, 0);
       for (int channel = 0; channel < bbcSound::kChannels; ++channel)
         bbcSound::SetStereo(channel, sound.left[size_t(channel)], sound.right[size_t(channel)]);
       HostSnd_Play(sound_);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -205,6 +206,7 @@ class zmMainFrame : public wxFrame {
   void PlaceWindow();
   bool IsDisplayFullScreen() const;
   int SoundBits() const;
+  void FeedSoundDevice();
   // Sound is enabled but no host device plays it.
   bool IsSoundMissing() const { return config_.sound.enabled && !sound_; }
   int SoundVolume() const;
@@ -220,6 +222,8 @@ class zmMainFrame : public wxFrame {
   wxPoint pointer_{0, 0};
   bool pointerButton_ = false;
   HostSndState* sound_ = nullptr;
+  // Where each feed's frames are made before they are queued for the device.
+  std::vector<uint8_t> soundFrames_;
   bool soundFailureLogged_ = false;  // the missing audio device has been reported
 
   // The emulation loop and its state beside the loop's own fields.

@@ -70,22 +70,22 @@ void zmMainFrame::UpdateSound() {
 
   if (config_.sound.enabled && sound_) {
     HostSnd_Play(sound_);
-    uint8_t* parts[2] = {nullptr, nullptr};
-    uint32_t lengths[2] = {0, 0};
-    const int locked = HostSnd_Lock(sound_, &parts[0], &lengths[0], &parts[1], &lengths[1]);
-    if (locked == 1) {
-      void* const regions[2] = {parts[0], parts[1]};
-      bbcSound::GeneratorFor(SoundBits(), config_.sound.stereo)(regions, lengths, lengths[1] > 0 ? 2 : 1);
-      HostSnd_Unlock(sound_);
-    } else if (locked < 0) {
-      // The device failed: keep the chip's registers current without samples.
-      if (bbcChipTick() != bbcSound::lastUpdateTick) bbcSound::ApplyQueuedWrites();
-    }
-    // Nothing free yet: the queued writes wait for the next feed.
+    FeedSoundDevice();
   } else {
     bbcSound::ApplyQueuedWrites();
   }
   speedLimiter_.Began(now);
+}
+
+// The machine's frames due by now go to the device's queue; what finds the
+// queue full (the emulation running ahead of real time) is dropped.
+void zmMainFrame::FeedSoundDevice() {
+  const int bits = SoundBits();
+  const bool stereo = config_.sound.stereo;
+  const uint32_t frameBytes = uint32_t(bits / 8 * (stereo ? 2 : 1));
+  const uint32_t made = bbcSound::GeneratorFor(bits, stereo)(soundFrames_.data(),
+                                                             uint32_t(soundFrames_.size()) / frameBytes);
+  HostSnd_Queue(sound_, soundFrames_.data(), made * frameBytes);
 }
 
 // Flat out, the machine polls its keyboard tens of thousands of times a host

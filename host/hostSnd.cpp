@@ -1,12 +1,13 @@
 // Host sound output on SDL2. SDL pulls audio through a callback on its own
-// thread; the callback copies from the looping buffer at the play position and
-// moves the play position on, so the play position advances as the device
-// consumes the buffer. The volume is a gain the callback applies to what it
+// thread; the callback copies what is queued from the play position on, up
+// to the write position the emulation last published, and fills the rest of
+// its chunk with silence. The volume is a gain the callback applies to what it
 // copies, following the attenuation curve of the volume setting.
 #include "host/hostSnd.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -23,33 +24,32 @@ struct HostSndState {
   uint32_t blockAlign = 0;
   uint32_t writePos = 0;
   bool playing = false;
-  bool locked = false;
-  uint8_t* lockPtr1 = nullptr;
-  uint8_t* lockPtr2 = nullptr;
-  uint32_t lockBytes1 = 0, lockBytes2 = 0;
   int volume = 0;
   int attenuation = -10000;
 
   // Shared with the audio thread.
   std::atomic<uint32_t> playPos{0};
-  std::atomic<uint32_t> committedPos{0};  // published at each unlock: the written data is visible
+  std::atomic<uint32_t> committedPos{0};  // the write position, published once the frames before it are written
   std::atomic<uint32_t> gain65536{0};
 };
 
 static void AudioCallback(void* user, Uint8* stream, int len) {
   auto* state = static_cast<HostSndState*>(user);
   const uint32_t size = static_cast<uint32_t>(state->buffer.size());
-  (void)state->committedPos.load(std::memory_order_acquire);
+  const uint32_t committed = state->committedPos.load(std::memory_order_acquire);
   uint32_t pos = state->playPos.load(std::memory_order_relaxed);
-  uint32_t done = 0;
   const uint32_t total = static_cast<uint32_t>(len);
-  while (done < total) {
-    uint32_t n = std::min(total - done, size - pos);
+  const uint32_t queued = HostSnd_QueuedBytes(size, committed, pos);
+  uint32_t done = 0;
+  while (done < total && done < queued) {
+    const uint32_t n = std::min({total - done, queued - done, size - pos});
     std::memcpy(stream + done, state->buffer.data() + pos, n);
     done += n;
     pos += n;
     if (pos == size) pos = 0;
   }
+  // The emulation fell behind: silence until it catches up.
+  std::memset(stream + done, HostSnd_SilenceByte(state->bits), total - done);
   state->playPos.store(pos, std::memory_order_release);
   HostSnd_ApplyGain(stream, total, state->bits, state->gain65536.load(std::memory_order_relaxed));
 }
@@ -65,7 +65,6 @@ static void CloseDevice(HostSndState* state) {
   SDL_CloseAudioDevice(state->device);  // waits for a running callback to return
   state->device = 0;
   state->playing = false;
-  state->locked = false;
 }
 
 // The callback chunk: the largest power of two up to a quarter of the buffer,
@@ -135,9 +134,9 @@ void HostSnd_SetSoundParameters(HostSndState* state, int hz, int bits, int chann
 
   HostTrace("HostSnd_SetSoundParameters: fill buffer with silence...\n");
   state->buffer.assign(static_cast<size_t>(len_samples) * state->blockAlign, HostSnd_SilenceByte(bits));
-  state->writePos = 0;
+  state->writePos = static_cast<uint32_t>(len_samples / 2) * state->blockAlign;
   state->playPos.store(0, std::memory_order_relaxed);
-  state->committedPos.store(0, std::memory_order_release);
+  state->committedPos.store(state->writePos, std::memory_order_release);
 
   SDL_AudioSpec want{};
   want.freq = hz;
@@ -163,10 +162,6 @@ void HostSnd_SetSoundParameters(HostSndState* state, int hz, int bits, int chann
 
 void HostSnd_SetVolume(HostSndState* state, int volume) {
   if (!state) return;
-  if (state->locked) {
-    HostTrace("HostSnd_SetVolume: called while locked, ignored.\n");
-    return;
-  }
   state->volume = volume < 0 ? 0 : volume > 100 ? 100 : volume;
   HostTrace("HostSnd_SetVolume: state->volume=%d now\n", state->volume);
   ApplyVolume(state);
@@ -186,40 +181,27 @@ void HostSnd_StopPlaying(HostSndState* state) {
   state->playing = false;
 }
 
-int HostSnd_Lock(HostSndState* state, uint8_t** ptr1, uint32_t* bytes1, uint8_t** ptr2, uint32_t* bytes2) {
-  if (!state || !state->playing) return 0;
-  if (state->locked || SDL_GetAudioDeviceStatus(state->device) != SDL_AUDIO_PLAYING) {
-    HostTrace("HostSnd_Lock: %s\n", state->locked ? "already locked" : "device not playing (lost?)");
-    return -1;
-  }
+uint32_t HostSnd_Queue(HostSndState* state, const uint8_t* frames, uint32_t bytes) {
+  if (!state || state->device == 0 || !frames) return 0;
   const uint32_t size = static_cast<uint32_t>(state->buffer.size());
   const uint32_t play = state->playPos.load(std::memory_order_acquire);
-  HostSndRegion region = HostSnd_FreeRegion(size, state->writePos, play);
-  if (region.bytes1 == 0) return 0;
-
-  state->locked = true;
-  state->lockPtr1 = state->buffer.data() + region.offset1;
-  state->lockBytes1 = region.bytes1;
-  state->lockPtr2 = region.bytes2 ? state->buffer.data() : nullptr;
-  state->lockBytes2 = region.bytes2;
-  if (ptr1) *ptr1 = state->lockPtr1;
-  if (bytes1) *bytes1 = state->lockBytes1;
-  if (ptr2) *ptr2 = state->lockPtr2;
-  if (bytes2) *bytes2 = state->lockBytes2;
-  state->writePos = play;
-  return 1;
-}
-
-void HostSnd_Unlock(HostSndState* state) {
-  if (!state || !state->locked) return;
+  const HostSndRegion region = HostSnd_FreeRegion(size, state->writePos, play, state->blockAlign);
+  const uint32_t whole = bytes / state->blockAlign * state->blockAlign;
+  const uint32_t n1 = std::min(whole, region.bytes1), n2 = std::min(whole - n1, region.bytes2);
+  std::memcpy(state->buffer.data() + region.offset1, frames, n1);
+  std::memcpy(state->buffer.data(), frames + n1, n2);
+  state->writePos = (state->writePos + n1 + n2) % size;
   state->committedPos.store(state->writePos, std::memory_order_release);
-  state->locked = false;
-  state->lockPtr1 = state->lockPtr2 = nullptr;
-  state->lockBytes1 = state->lockBytes2 = 0;
+  return n1 + n2;
 }
 
 bool HostSnd_IsPlaying(const HostSndState* state) { return state && state->playing; }
 int HostSnd_GetAttenuation(const HostSndState* state) { return state ? state->attenuation : -10000; }
 uint32_t HostSnd_GetBufferBytes(const HostSndState* state) {
   return state ? static_cast<uint32_t>(state->buffer.size()) : 0;
+}
+uint32_t HostSnd_GetQueuedBytes(const HostSndState* state) {
+  if (!state || state->device == 0) return 0;
+  return HostSnd_QueuedBytes(static_cast<uint32_t>(state->buffer.size()), state->writePos,
+                             state->playPos.load(std::memory_order_acquire));
 }

@@ -1,6 +1,9 @@
-// Host sound output: one looping buffer of sample frames that the sound
-// device plays round and round, and a lock/unlock protocol by which the
-// emulation fills exactly the part played since its last visit.
+// Host sound output: one looping buffer of sample frames used as a queue.
+// The emulation appends the frames it made on emulated time; the device
+// plays them in order on its own clock. While the device runs ahead of the
+// emulation it plays silence; frames that find the buffer full are dropped.
+// So the buffer's length bounds the delay, and the sound heard is the
+// machine's sample for sample whenever the emulation keeps real speed.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +19,10 @@ HostSndState* HostSnd_Start(wxWindow* window);
 HostSndState* HostSnd_Stop(HostSndState* state);
 
 // Replaces the buffer: len_samples frames of channels (1 or 2) samples of bits
-// (8 unsigned or 16 signed little-endian) at hz, filled with silence, stopped,
-// write position 0. Bad parameters or a device that will not open leave no buffer.
+// (8 unsigned or 16 signed little-endian) at hz, stopped, with half of it
+// queued as silence: the margin that lets the emulation's feeds (every 20 ms)
+// and the device's callbacks (every chunk) come at their own times. Bad
+// parameters or a device that will not open leave no buffer.
 void HostSnd_SetSoundParameters(HostSndState* state, int hz, int bits, int channels, int len_samples);
 
 // Volume 0 to 100, applied as -1000 * log10(100 / volume) hundredths of a dB.
@@ -28,16 +33,13 @@ void HostSnd_Play(HostSndState* state);
 
 void HostSnd_StopPlaying(HostSndState* state);
 
-// 1: the region played since the last lock is locked, in one part (ptr1,
-// bytes1) or two when it wraps (ptr2 from the buffer's start, bytes2); any
-// output pointer may be null. 0: nothing to write (not playing, or the play
-// position has not moved). -1: the device failed.
-int HostSnd_Lock(HostSndState* state, uint8_t** ptr1, uint32_t* bytes1, uint8_t** ptr2, uint32_t* bytes2);
-
-// Hands back the region of the last successful lock; nothing when none is locked.
-void HostSnd_Unlock(HostSndState* state);
+// Appends whole frames of `bytes` bytes to the queue; returns how many bytes
+// went in (fewer when the buffer is full, 0 without a buffer).
+uint32_t HostSnd_Queue(HostSndState* state, const uint8_t* frames, uint32_t bytes);
 
 // Read-only views, for the front end and the tests.
 bool HostSnd_IsPlaying(const HostSndState* state);
 int HostSnd_GetAttenuation(const HostSndState* state);
 uint32_t HostSnd_GetBufferBytes(const HostSndState* state);
+// Bytes queued and not yet played.
+uint32_t HostSnd_GetQueuedBytes(const HostSndState* state);

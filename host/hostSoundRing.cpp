@@ -1,16 +1,22 @@
-// The writable region of the looping sound buffer and the volume curve.
+// The looping sound buffer's queue arithmetic and the volume curve.
 #include "host/hostSoundRing.h"
 
 #include <cmath>
 
-HostSndRegion HostSnd_FreeRegion(uint32_t bufferBytes, uint32_t writePos, uint32_t play) {
+HostSndRegion HostSnd_FreeRegion(uint32_t bufferBytes, uint32_t writePos, uint32_t play, uint32_t frameBytes) {
   HostSndRegion r;
-  if (bufferBytes == 0 || writePos >= bufferBytes || play >= bufferBytes) return r;
-  const uint32_t free = play >= writePos ? play - writePos : bufferBytes - writePos + play;
+  if (bufferBytes <= frameBytes || writePos >= bufferBytes || play >= bufferBytes) return r;
+  const uint32_t free = bufferBytes - frameBytes - HostSnd_QueuedBytes(bufferBytes, writePos, play);
+  if (free > bufferBytes) return r;  // more queued than the buffer keeps free: nothing
   r.offset1 = writePos;
   r.bytes1 = free < bufferBytes - writePos ? free : bufferBytes - writePos;
   r.bytes2 = free - r.bytes1;
   return r;
+}
+
+uint32_t HostSnd_QueuedBytes(uint32_t bufferBytes, uint32_t writePos, uint32_t play) {
+  if (bufferBytes == 0 || writePos >= bufferBytes || play >= bufferBytes) return 0;
+  return writePos >= play ? writePos - play : bufferBytes - play + writePos;
 }
 
 int HostSnd_VolumeToAttenuation(int volume) {

@@ -1,7 +1,9 @@
-// Arithmetic of the looping sound buffer and its volume: the region that may
-// be written (everything played since the last lock, in one part or two when
-// it wraps past the end), the attenuation curve of the volume setting and the
-// gain it stands for.
+// Arithmetic of the looping sound buffer and its volume. The buffer is a
+// queue: the emulation appends the frames it made at the write position and
+// the device takes them from the play position, so what is heard is exactly
+// what was made, in order; one frame always stays unused so that a full
+// buffer is told from an empty one. Then the attenuation curve of the volume
+// setting and the gain it stands for.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,13 @@ struct HostSndRegion {
   uint32_t bytes2 = 0;   // the rest, from offset 0, when the region wraps
 };
 
-// Free space from writePos up to play in a buffer of bufferBytes bytes; empty
-// when play has not moved.
-HostSndRegion HostSnd_FreeRegion(uint32_t bufferBytes, uint32_t writePos, uint32_t play);
+// The space the emulation may fill in a buffer of bufferBytes bytes: from
+// writePos up to one frame (frameBytes) before play, in one part or two when
+// it wraps past the end. Nothing for positions outside the buffer.
+HostSndRegion HostSnd_FreeRegion(uint32_t bufferBytes, uint32_t writePos, uint32_t play, uint32_t frameBytes);
+
+// Bytes queued for the device: written up to writePos, played up to play.
+uint32_t HostSnd_QueuedBytes(uint32_t bufferBytes, uint32_t writePos, uint32_t play);
 
 // Volume 0 to 100 as attenuation in hundredths of a decibel: -10000 for 0 (or
 // less), otherwise -1000 * log10(100 / volume) truncated toward zero.

@@ -157,11 +157,15 @@ bool LoadSysVia(bbcStateReader& r) { return bbcSysViaChip.LoadState(r) && bbcSys
 void SaveUsrVia(bbcStateWriter& w) { bbcUsrViaChip.SaveState(w); }
 bool LoadUsrVia(bbcStateReader& r) { return bbcUsrViaChip.LoadState(r); }
 
+// A section whose layout changed takes a new tag; the old tag's loader
+// reads the older files, which have it in place of the new one.
 struct Section {
   Tag tag;
   void (*save)(bbcStateWriter&);
   bool (*load)(bbcStateReader&);
   bool optional;  // sections added after version 1 may be missing from older files
+  Tag olderTag = {};
+  bool (*loadOlder)(bbcStateReader&) = nullptr;
 };
 
 // Written in this order and loaded in this order; the memory follows the
@@ -173,7 +177,8 @@ const Section kSections[] = {
     {{'U', 'V', 'I', 'A'}, SaveUsrVia, LoadUsrVia, false},
     {{'K', 'B', 'D', ' '}, bbcKeyboard::SaveState, bbcKeyboard::LoadState, false},
     {{'V', 'I', 'D', ' '}, bbcVideo::SaveState, bbcVideo::LoadState, false},
-    {{'S', 'N', 'D', ' '}, bbcSound::SaveState, bbcSound::LoadState, false},
+    {{'S', 'N', 'D', '2'}, bbcSound::SaveState, bbcSound::LoadState, false, {'S', 'N', 'D', ' '},
+     bbcSound::LoadOlderState},
     {{'F', 'D', 'C', ' '}, bbcFdc::SaveState, bbcFdc::LoadState, false},
     {{'D', 'I', 'S', 'C'}, bbcDisc::SaveState, bbcDisc::LoadState, false},
     {{'C', 'R', 'A', 'M'}, bbcChallengerRam::SaveState, bbcChallengerRam::LoadState, false},
@@ -326,10 +331,15 @@ bool Apply(const MachineHeader& h, const std::vector<RawSection>& sections, bbcE
   bbcFdc::Install(bbcFdc::FindInterface(h.discInterface.c_str()));
   for (const Section& section : kSections) {
     const RawSection* raw = Find(sections, section.tag);
+    bool (*load)(bbcStateReader&) = section.load;
+    if (!raw && section.loadOlder) {
+      raw = Find(sections, section.olderTag);
+      load = section.loadOlder;
+    }
     if (!raw) continue;  // an optional section the file predates
     bbcStateReader r(raw->body);
-    if (!section.load(r) || !r.Done()) {
-      refused = TagName(section.tag);
+    if (!load(r) || !r.Done()) {
+      refused = TagName(raw->tag);
       return false;
     }
   }
@@ -384,7 +394,8 @@ bool Parse(std::span<const uint8_t> bytes, MachineHeader& header, std::vector<Ra
   }
   header = *parsed;
   for (const Section& section : kSections) {
-    if (!section.optional && !Find(sections, section.tag)) {
+    if (!section.optional && !Find(sections, section.tag) &&
+        !(section.loadOlder && Find(sections, section.olderTag))) {
       error = "the snapshot is damaged (it has no " + TagName(section.tag) + " section)";
       return false;
     }

@@ -18,7 +18,9 @@
 // frame flag; "MEM " the 128 KB RAM block, the paging registers and every
 // sideways RAM bank; "SVIA" and "UVIA" the two VIAs (the system VIA with its
 // latch); "KBD " the keyboard; "VID " the video with its frame buffer;
-// "SND " the sound chip and its queue; "FDC " the disc controller; "DISC"
+// "SND2" the sound chip with its phase in ticks, its clock and its queue
+// (older files have "SND " instead, phase in host samples, no clock); "FDC "
+// the disc controller; "DISC"
 // the four drives' images with their changed flags; "CRAM" the Challenger
 // RAM disc; "IRQT" (optional: older files load without it) the cycles at
 // which the interrupt lines rose and the CPU's last sampling notes; "ADC "
@@ -36,7 +38,8 @@
 // in bbcSnapshot.cpp with a new tag. A section added after version 1 is
 // marked optional there: snapshots written before it existed still load,
 // and the device keeps the state that the machine's hard reset gave it. A
-// reader skips the tags it does not know.
+// section whose layout changes takes a new tag and keeps a loader for the
+// old one (see "SND2"). A reader skips the tags it does not know.
 //
 // Loading checks the whole file (magic, version, framing, checksum, ROMs)
 // before it touches the machine. Each section's loader then checks its own

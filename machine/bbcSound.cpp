@@ -1,5 +1,5 @@
-// The SN76489: chip state, the write queue, register writes, the tables and
-// the four sample generators (8/16-bit, mono/stereo).
+// The SN76489: chip state, the write queue, register writes, the tables, the
+// chip's clock and the four sample generators (8/16-bit, mono/stereo).
 #include "machine/bbcSound.h"
 
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include "machine/bbcVgm.h"
 
 namespace {
+
+constexpr uint64_t kTicksPerSecond = 250000;  // chip ticks: 4 MHz / 16
 
 void BuildFrequencyTable() {
   for (int n = 1; n < 1024; ++n) bbcSound::frequency[n] = 4000000 / (32 * n);
@@ -23,16 +25,41 @@ void BuildLevelTables() {
   }
 }
 
-void ApplyQueueFrom(int first) {
-  for (int i = first; i < bbcSound::queueCount; ++i) bbcSound::SetRegister(bbcSound::queue[i].value);
+// ---- The chip's clock ----
+
+// Half periods in ticks: a tone's period register (0 counts as 1), and the
+// noise's rate (16, 32 or 64 ticks, or tone 2's period).
+uint32_t ToneHalfPeriod(uint16_t period) {
+  const uint32_t n = period & 0x3FFu;
+  return n ? n : 1;
+}
+uint32_t NoiseHalfPeriod() {
+  const uint32_t rate = bbcSound::channels[bbcSound::kNoiseChannel].period & 3u;
+  return rate == 3 ? ToneHalfPeriod(bbcSound::channels[2].period) : 16u << rate;
 }
 
-// Bring the chip to now: the writes not yet applied take effect, the queue
-// empties and the next block starts here.
-void FinishUpdate(int firstUnapplied, int32_t now) {
-  ApplyQueueFrom(firstUnapplied);
-  bbcSound::lastUpdateTick = now;
-  bbcSound::queueCount = 0;
+// Counts `ticks` ticks off a channel's counter, which reloads with the
+// channel's half period and flips the channel's sign each time it runs out;
+// returns the flips. The half period is looked up only when the counter
+// runs out, which at audible pitches is once in many samples.
+template <bool Noise>
+uint32_t CountDown(bbcSoundChannel& c, uint32_t ticks) {
+  const uint32_t left = uint32_t(c.counter);
+  if (ticks < left) {
+    c.counter = int32_t(left - ticks);
+    return 0;
+  }
+  const uint32_t half = Noise ? NoiseHalfPeriod() : ToneHalfPeriod(c.period);
+  const uint32_t after = ticks - left;  // ticks past the first reload
+  if (after < half) {
+    c.counter = int32_t(half - after);
+    c.sign = -c.sign;
+    return 1;
+  }
+  const uint32_t flips = 1 + after / half;
+  c.counter = int32_t(half - after % half);
+  if (flips & 1) c.sign = -c.sign;
+  return flips;
 }
 
 void ShiftNoise(bbcSoundChannel& noise) {
@@ -50,135 +77,167 @@ void ShiftNoise(bbcSoundChannel& noise) {
   }
 }
 
-// The position within the elapsed interval, in chip ticks after the last
-// update, kept as an exact fraction (whole + rest / frames) so that a write
-// lands on the sample proportional to its tick however long the run.
-struct Position {
-  uint64_t whole = 0, rest = 0;
-  uint64_t stepWhole, stepRest, frames;
-  Position(uint64_t elapsed, uint64_t frameCount)
-      : stepWhole(elapsed / frameCount), stepRest(elapsed % frameCount), frames(frameCount) {}
-  void Advance() {
-    whole += stepWhole;
-    rest += stepRest;
-    if (rest >= frames) {
-      rest -= frames;
-      ++whole;
+// Lets `ticks` chip ticks pass with the registers as they stand. The noise
+// register shifts as its square wave rises.
+inline void Clock(uint32_t ticks) {
+  bbcSoundChannel* const ch = bbcSound::channels;
+  for (int c = 0; c < 3; ++c) CountDown<false>(ch[c], ticks);
+  bbcSoundChannel& noise = ch[bbcSound::kNoiseChannel];
+  const bool low = noise.sign < 0;
+  const uint32_t flips = CountDown<true>(noise, ticks);
+  for (uint32_t rises = low ? (flips + 1) / 2 : flips / 2; rises > 0; --rises) ShiftNoise(noise);
+}
+
+// Replaying the queue: the chip is `at` ticks past the last update, `next`
+// is the first write not yet applied and `due` its tick past the update.
+class Replay {
+ public:
+  Replay() : due_(DueOf(0)) {}
+
+  // Clocks the chip to `target` ticks past the last update; each write
+  // takes effect at its own tick.
+  void ClockTo(uint32_t target) {
+    while (due_ <= target) {
+      Clock(due_ - at_);
+      at_ = due_;
+      bbcSound::SetRegister(bbcSound::queue[next_++].value);
+      due_ = DueOf(next_);
+    }
+    Clock(target - at_);
+    at_ = target;
+  }
+  // Writes stamped after the end (only a damaged snapshot has them) still
+  // reach the registers.
+  void ApplyRest() {
+    while (next_ < bbcSound::queueCount) bbcSound::SetRegister(bbcSound::queue[next_++].value);
+  }
+
+ private:
+  static uint32_t DueOf(int index) {
+    return index < bbcSound::queueCount ? bbcTicksBetween(bbcSound::lastUpdateTick, bbcSound::queue[index].tick)
+                                        : UINT32_MAX;
+  }
+
+  uint32_t at_ = 0;
+  int next_ = 0;
+  uint32_t due_;
+};
+
+// Samples of the grid before tick `t` since power-on: those j with
+// j x 250000 / rate < t.
+uint64_t FramesBefore(uint64_t t) {
+  const uint64_t rate = uint64_t(bbcSound::sampleRate);
+  return (t * rate + kTicksPerSecond - 1) / kTicksPerSecond;
+}
+
+// Brings the chip from the last update to `now` (`elapsed` ticks later).
+void Finish(Replay& replay, int32_t now, uint32_t elapsed) {
+  replay.ClockTo(elapsed);
+  replay.ApplyRest();
+  bbcSound::clock += elapsed;
+  bbcSound::lastUpdateTick = now;
+  bbcSound::queueCount = 0;
+}
+
+// ---- Mixing ----
+
+// Enable masks: all ones to let a contribution through, zero to drop it. A
+// mono generator hears a channel enabled on either side.
+template <bool Stereo>
+struct Masks {
+  int32_t left[bbcSound::kChannels], right[bbcSound::kChannels];
+  Masks() {
+    for (int c = 0; c < bbcSound::kChannels; ++c) {
+      const bool l = bbcSound::leftEnable[c], r = bbcSound::rightEnable[c];
+      left[c] = (Stereo ? l : (l || r)) ? -1 : 0;
+      right[c] = r ? -1 : 0;
     }
   }
 };
 
+// One output frame from the chip as it stands.
 template <bool Stereo, bool Wide>
-void Generate(void* const* regions, const uint32_t* lengths, int regionCount) {
+uint8_t* MixFrame(uint8_t* out, const Masks<Stereo>& masks) {
+  const int32_t* const levels = Wide ? bbcSound::level16 : bbcSound::level8;
+  constexpr int32_t centre = Wide ? 0 : 128;
+  const bbcSoundChannel* const ch = bbcSound::channels;
+  int32_t left = 0, right = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int32_t level = levels[ch[c].volume & 0x0F];
+    // Too high to render: the volume itself is the output, so rapid volume
+    // writes come out as sampled sound.
+    const bool flat = (ch[c].period & 0x3FFu) < bbcSound::shortestHeardPeriod;
+    const int32_t value = flat ? level : ch[c].sign * level + centre;
+    // A mono output hears a constant level whatever the enables.
+    left += value & (!Stereo && flat ? -1 : masks.left[c]);
+    if (Stereo) right += value & masks.right[c];
+  }
+  const int32_t noise = bbcSound::noiseOutput * levels[ch[bbcSound::kNoiseChannel].volume & 0x0F] + centre;
+  left += noise & masks.left[bbcSound::kNoiseChannel];
+  if (Stereo) right += noise & masks.right[bbcSound::kNoiseChannel];
+
+  if constexpr (Wide) {
+    const uint16_t l = uint16_t(int16_t(left / 4));
+    *out++ = uint8_t(l);
+    *out++ = uint8_t(l >> 8);
+    if (Stereo) {
+      const uint16_t r = uint16_t(int16_t(right / 4));
+      *out++ = uint8_t(r);
+      *out++ = uint8_t(r >> 8);
+    }
+  } else {
+    *out++ = uint8_t(left / 4);
+    if (Stereo) *out++ = uint8_t(right / 4);
+  }
+  return out;
+}
+
+template <bool Stereo, bool Wide>
+uint32_t Generate(uint8_t* out, uint32_t capacity) {
   const int32_t now = bbcChipTick();
   const uint32_t elapsed = bbcTicksBetween(bbcSound::lastUpdateTick, now);
-  if (elapsed == 0) return;
-
-  constexpr uint32_t frameBytes = (Wide ? 2 : 1) * (Stereo ? 2 : 1);
-  if (!regions || !lengths || regionCount < 0) regionCount = 0;
-  uint64_t frames = 0;
-  for (int r = 0; r < regionCount; ++r)
-    if (regions[r]) frames += lengths[r] / frameBytes;
+  if (elapsed == 0) return 0;
+  Replay replay;
+  const uint64_t start = bbcSound::clock;
+  const uint64_t first = FramesBefore(start), end = FramesBefore(start + elapsed);
+  uint64_t frames = out ? end - first : 0;
+  if (frames > capacity) frames = capacity;
   if (frames == 0) {
-    FinishUpdate(0, now);
-    return;
+    Finish(replay, now, elapsed);
+    return 0;
   }
 
-  // Enable masks: all ones to let a contribution through, zero to drop it. A
-  // mono generator hears a channel enabled on either side.
-  int32_t leftMask[bbcSound::kChannels], rightMask[bbcSound::kChannels];
-  for (int c = 0; c < bbcSound::kChannels; ++c) {
-    const bool left = bbcSound::leftEnable[c], right = bbcSound::rightEnable[c];
-    leftMask[c] = (Stereo ? left : (left || right)) ? -1 : 0;
-    rightMask[c] = right ? -1 : 0;
-  }
-  const int32_t* const levels = Wide ? bbcSound::level16 : bbcSound::level8;
-  const int32_t* const halfPeriod = bbcSound::halfPeriod;
-  constexpr int32_t centre = Wide ? 0 : 128;
-  bbcSoundChannel* const ch = bbcSound::channels;
-  bbcSoundChannel& noise = ch[bbcSound::kNoiseChannel];
+  // Sample j is taken floor(j x 250000 / rate) ticks after power-on: kept
+  // as whole ticks past the last update and a remainder in 1/rate ticks.
+  const uint64_t rate = uint64_t(bbcSound::sampleRate);
+  const uint64_t step = kTicksPerSecond / rate, stepRest = kTicksPerSecond % rate;
+  const uint64_t firstTick = first * kTicksPerSecond;
+  uint32_t tick = uint32_t(firstTick / rate - start);
+  uint64_t rest = firstTick % rate;
 
-  Position position(elapsed, frames);
-  int next = 0;  // first queued write not yet applied
-  uint64_t nextDue = next < bbcSound::queueCount
-                         ? bbcTicksBetween(bbcSound::lastUpdateTick, bbcSound::queue[next].tick)
-                         : UINT64_MAX;
-
-  for (int r = 0; r < regionCount; ++r) {
-    if (!regions[r]) continue;
-    uint8_t* out = static_cast<uint8_t*>(regions[r]);
-    for (uint32_t n = lengths[r] / frameBytes; n > 0; --n) {
-      // Writes whose tick lies before the position's whole part apply now.
-      while (nextDue < position.whole) {
-        bbcSound::SetRegister(bbcSound::queue[next].value);
-        ++next;
-        nextDue = next < bbcSound::queueCount
-                      ? bbcTicksBetween(bbcSound::lastUpdateTick, bbcSound::queue[next].tick)
-                      : UINT64_MAX;
-      }
-
-      int32_t left = 0, right = 0;
-      for (int c = 0; c < 3; ++c) {
-        bbcSoundChannel& tone = ch[c];
-        const int32_t level = levels[tone.volume & 0x0F];
-        const int32_t h = halfPeriod[tone.period & 0x3FF];
-        if (h == 0) {
-          // Too high to render: the volume itself is the output, so rapid
-          // volume writes come out as sampled sound.
-          left += Stereo ? (level & leftMask[c]) : level;
-          if (Stereo) right += level & rightMask[c];
-          continue;
-        }
-        const int32_t value = tone.sign * level + centre;
-        tone.counter += 256;
-        if (tone.counter >= h) {
-          tone.sign = -tone.sign;
-          tone.counter -= h;
-        }
-        left += value & leftMask[c];
-        if (Stereo) right += value & rightMask[c];
-      }
-
-      const uint32_t rate = noise.period & 3;
-      const int32_t h = halfPeriod[rate == 3 ? (ch[2].period & 0x3FF) : (16u << rate)];
-      noise.counter += 256;
-      if (noise.counter >= h) {
-        noise.sign = -noise.sign;
-        if (noise.sign > 0) ShiftNoise(noise);
-        // With no renderable half period the noise shifts every other sample
-        // and the counter stays put instead of growing without bound.
-        noise.counter = h ? noise.counter - h : 0;
-      }
-      const int32_t value = bbcSound::noiseOutput * levels[noise.volume & 0x0F] + centre;
-      left += value & leftMask[bbcSound::kNoiseChannel];
-      if (Stereo) right += value & rightMask[bbcSound::kNoiseChannel];
-
-      if constexpr (Wide) {
-        const uint16_t l = uint16_t(int16_t(left / 4));
-        *out++ = uint8_t(l);
-        *out++ = uint8_t(l >> 8);
-        if (Stereo) {
-          const uint16_t rr = uint16_t(int16_t(right / 4));
-          *out++ = uint8_t(rr);
-          *out++ = uint8_t(rr >> 8);
-        }
-      } else {
-        *out++ = uint8_t(left / 4);
-        if (Stereo) *out++ = uint8_t(right / 4);
-      }
-      position.Advance();
+  const Masks<Stereo> masks;
+  for (uint64_t n = frames; n > 0; --n) {
+    replay.ClockTo(tick);
+    out = MixFrame<Stereo, Wide>(out, masks);
+    tick += uint32_t(step);
+    rest += stepRest;
+    if (rest >= rate) {
+      rest -= rate;
+      ++tick;
     }
   }
-  FinishUpdate(next, now);
+  Finish(replay, now, elapsed);
+  return uint32_t(frames);
 }
 
 }  // namespace
 
 void bbcSound::Reset() {
   lastUpdateTick = bbcChipTick();
+  clock = 0;
   queueCount = 0;
   latchedRegister = 0;
-  for (bbcSoundChannel& c : channels) c = {0, 1023, 0, 1};
+  for (bbcSoundChannel& c : channels) c = {0, 1023, 1, 1};
   BuildFrequencyTable();
   SetSampleRate(kDefaultSampleRate);
   BuildLevelTables();
@@ -188,14 +247,14 @@ void bbcSound::Reset() {
 }
 
 void bbcSound::SetSampleRate(int samplesPerSecond) {
-  // A rate the host cannot have renders nothing rather than dividing by it.
-  const double rate = samplesPerSecond > 0 ? samplesPerSecond : 0;
-  halfPeriod[0] = 0;
-  for (int n = 1; n < 1024; ++n) {
-    double h = rate / frequency[n] * 0.5 * 256;
-    if (h > 1e9) h = 1e9;  // keeps absurd rates inside the counter's range
-    halfPeriod[n] = h < 256 ? 0 : int32_t(h);
-  }
+  // A rate the host cannot have renders nothing rather than dividing by it;
+  // one above 1 MHz is taken as 1 MHz, which keeps the grid's arithmetic
+  // (ticks x rate) inside 64 bits for two years of emulated time.
+  constexpr int kHighestRate = 1 << 20;
+  sampleRate = samplesPerSecond <= 0 ? 0 : samplesPerSecond > kHighestRate ? kHighestRate : samplesPerSecond;
+  // A half period of N ticks is shorter than one sample while N x rate < 250000.
+  shortestHeardPeriod = sampleRate > 0 ? uint32_t((kTicksPerSecond + uint64_t(sampleRate) - 1) / uint64_t(sampleRate))
+                                       : 1024;
 }
 
 void bbcSound::SetStereo(int channel, bool left, bool right) {
@@ -210,10 +269,9 @@ void bbcSound::Write(uint8_t value) {
   if (queueCount > 0 && queue[queueCount - 1].tick == tick) return;
   if (queueCount == kQueueCapacity) {
     std::fputs("bbcSound::Write: overflow. Resetting. Some sound will be lost.\n", stdout);
-    // The queued bytes still reach the registers, so no note is left
-    // hanging; only their timing within the lost interval is gone.
-    ApplyQueueFrom(0);
-    queueCount = 0;
+    // The queued bytes still reach the registers at their ticks; only the
+    // samples of the interval are lost.
+    ApplyQueuedWrites();
   }
   queue[queueCount++] = {value, tick};
   if (recording) bbcVgm::Append(value, tick);
@@ -233,22 +291,19 @@ void bbcSound::SetRegister(uint8_t b) {
   if (latchedRegister == 6) noiseShift = 0x4000;
 }
 
-void bbcSound::RenderMono8(void* const* regions, const uint32_t* lengths, int regionCount) {
-  Generate<false, false>(regions, lengths, regionCount);
-}
-void bbcSound::RenderStereo8(void* const* regions, const uint32_t* lengths, int regionCount) {
-  Generate<true, false>(regions, lengths, regionCount);
-}
-void bbcSound::RenderMono16(void* const* regions, const uint32_t* lengths, int regionCount) {
-  Generate<false, true>(regions, lengths, regionCount);
-}
-void bbcSound::RenderStereo16(void* const* regions, const uint32_t* lengths, int regionCount) {
-  Generate<true, true>(regions, lengths, regionCount);
-}
+uint32_t bbcSound::RenderMono8(uint8_t* out, uint32_t capacity) { return Generate<false, false>(out, capacity); }
+uint32_t bbcSound::RenderStereo8(uint8_t* out, uint32_t capacity) { return Generate<true, false>(out, capacity); }
+uint32_t bbcSound::RenderMono16(uint8_t* out, uint32_t capacity) { return Generate<false, true>(out, capacity); }
+uint32_t bbcSound::RenderStereo16(uint8_t* out, uint32_t capacity) { return Generate<true, true>(out, capacity); }
 
 bbcSound::Generator bbcSound::GeneratorFor(int bits, bool stereo) {
   static constexpr Generator generators[4] = {RenderMono8, RenderStereo8, RenderMono16, RenderStereo16};
   return generators[2 * (bits == 16) + (stereo ? 1 : 0)];
 }
 
-void bbcSound::ApplyQueuedWrites() { RenderMono16(nullptr, nullptr, 0); }
+uint32_t bbcSound::FramesDue() {
+  const uint32_t elapsed = bbcTicksBetween(lastUpdateTick, bbcChipTick());
+  return uint32_t(FramesBefore(clock + elapsed) - FramesBefore(clock));
+}
+
+void bbcSound::ApplyQueuedWrites() { RenderMono16(nullptr, 0); }

@@ -1,16 +1,30 @@
 // The SN76489 sound generator: three square-wave tone channels and a noise
 // channel, each with a 4-bit attenuation, clocked at 4 MHz through the chip's
 // divide by 32. Bytes from the CPU are queued with their time in chip ticks
-// (8 CPU cycles, 4 us) and replayed by the sample generators, which spread
-// the elapsed emulated time over the host's samples and apply each write at
-// the sample proportional to its tick.
+// (8 CPU cycles, 4 us) and replayed at that tick when the chip is next
+// brought up to now.
+//
+// The chip runs on emulated time alone: each tone counter counts ticks (a
+// half period of N ticks, 4 MHz / (32 N)), whether or not samples are made,
+// so its phase never depends on how or how often a host takes sound. The
+// samples are a grid over emulated time since power-on: sample j is the
+// chip's output after floor(j x 250000 / rate) ticks. A generator renders
+// the samples of that grid that fell due since the last update; the host
+// fits them to its device.
+//
+// Three steps, each a function of its own: clocking the counters (Clock),
+// replaying the queued writes at their ticks (ClockTo) and turning the
+// chip's state into one output frame (MixFrame), where pitch, volume and
+// filtering are decided.
 //
 // Where it knowingly differs from the real part: levels are linear in the
 // attenuation rather than 2 dB steps; a tone whose half period is shorter
-// than one host sample is rendered as a constant level (which is what lets
-// rapid volume writes play back as sampled sound); the noise feedback is
-// NOT (bit 0 XOR bit 1) of a 15-bit register; the chip's power-on state is
-// fixed (every channel loudest, period 1023) instead of random.
+// than one sample is rendered as a constant level (which is what lets rapid
+// volume writes play back as sampled sound); the output is sampled, not
+// filtered; the noise feedback is NOT (bit 0 XOR bit 1) of a 15-bit
+// register, and rate 3 runs a counter of its own at tone 2's period; period
+// 0 counts as 1; the chip's power-on state is fixed (every channel loudest,
+// period 1023) instead of random.
 //
 // The recorder (StartRecording ... GetVgmFile) lives in bbcVgm.cpp.
 #pragma once
@@ -41,24 +55,28 @@ struct bbcSound {
   static constexpr int kQueueCapacity = bbcSoundState::kQueueCapacity;
   static constexpr int kDefaultSampleRate = 44100;
 
-  // A generator fills one or two byte regions of the host buffer (lengths in
-  // bytes, whole frames) with the sound from the last update up to now.
-  using Generator = void (*)(void* const* regions, const uint32_t* lengths, int regionCount);
+  // A generator writes the frames due since the last update (up to
+  // `capacity` of them; any more due are dropped) to `out`, brings the chip
+  // up to now and returns how many frames it wrote.
+  using Generator = uint32_t (*)(uint8_t* out, uint32_t capacity);
 
   static void Reset();
   static void SetSampleRate(int samplesPerSecond);
+  static int SampleRate() { return sampleRate; }
   static void SetStereo(int channel, bool left, bool right);
   static void Write(uint8_t value);
   static void SetRegister(uint8_t value);
 
-  static void RenderMono8(void* const* regions, const uint32_t* lengths, int regionCount);
-  static void RenderStereo8(void* const* regions, const uint32_t* lengths, int regionCount);
-  static void RenderMono16(void* const* regions, const uint32_t* lengths, int regionCount);
-  static void RenderStereo16(void* const* regions, const uint32_t* lengths, int regionCount);
+  static uint32_t RenderMono8(uint8_t* out, uint32_t capacity);
+  static uint32_t RenderStereo8(uint8_t* out, uint32_t capacity);
+  static uint32_t RenderMono16(uint8_t* out, uint32_t capacity);
+  static uint32_t RenderStereo16(uint8_t* out, uint32_t capacity);
   // The generator for a host format: index 2 x (bits = 16) + stereo.
   static Generator GeneratorFor(int bits, bool stereo);
-  // Applies every queued write and brings the chip up to now without making
-  // samples (what a generator does when it is given no regions).
+  // How many frames a generator would write now.
+  static uint32_t FramesDue();
+  // Applies every queued write at its tick and brings the chip up to now
+  // without making samples: the chip ends as a generator would leave it.
   static void ApplyQueuedWrites();
 
   static void StartRecording();
@@ -67,10 +85,13 @@ struct bbcSound {
   // Replaces the contents of `bytes` with a VGM 1.01 file of the record.
   static void GetVgmFile(std::vector<uint8_t>& bytes);
 
-  // The snapshot section (machine/bbcSoundState.cpp): the chip and the
-  // queued writes. Stereo enables and the sample rate belong to the host.
+  // The snapshot section (machine/bbcSoundState.cpp): the chip, its clock
+  // and the queued writes. Stereo enables and the sample rate belong to the
+  // host. LoadOlderState reads the section of snapshots whose counters
+  // counted host samples.
   static void SaveState(bbcStateWriter& w);
   static bool LoadState(bbcStateReader& r);
+  static bool LoadOlderState(bbcStateReader& r);
 
   // Chip state, readable by the front end and the tests: the sound chip's
   // section of the machine object (machine/bbcSoundState.h).
@@ -79,6 +100,7 @@ struct bbcSound {
   static inline uint16_t& noiseShift = bbcTheMachine.sound.noiseShift;
   static inline uint8_t& noiseOutput = bbcTheMachine.sound.noiseOutput;
   static inline int32_t& lastUpdateTick = bbcTheMachine.sound.lastUpdateTick;
+  static inline uint64_t& clock = bbcTheMachine.sound.clock;
   static inline bool (&leftEnable)[kChannels] = bbcTheMachine.sound.leftEnable;
   static inline bool (&rightEnable)[kChannels] = bbcTheMachine.sound.rightEnable;
   static inline bool& recording = bbcTheMachine.sound.recording;
@@ -86,10 +108,12 @@ struct bbcSound {
   static inline bbcSoundWrite (&queue)[kQueueCapacity] = bbcTheMachine.sound.queue;
   static inline int& queueCount = bbcTheMachine.sound.queueCount;
 
-  // Tables built at reset and when the sample rate changes: derived from the
-  // sample rate or constant, so not part of the machine object.
-  static inline int32_t frequency[1024];   // tone frequency in Hz for period N
-  static inline int32_t halfPeriod[1024];  // 1/256 samples per half period; 0 = too high to render
-  static inline int32_t level8[16];        // 8-bit level for each attenuation
-  static inline int32_t level16[16];       // 16-bit level for each attenuation
+  // Tables built at reset and the host's rate: constant or derived from the
+  // sample rate, so not part of the machine object.
+  static inline int32_t frequency[1024];  // tone frequency in Hz for period N
+  static inline int32_t level8[16];       // 8-bit level for each attenuation
+  static inline int32_t level16[16];      // 16-bit level for each attenuation
+  static inline int sampleRate = kDefaultSampleRate;
+  // Tone periods below this have a half period shorter than one sample.
+  static inline uint32_t shortestHeardPeriod = 6;
 };

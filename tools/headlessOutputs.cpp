@@ -25,9 +25,9 @@ void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
   Put16(bytes, value >> 16);
 }
 
-// A RIFF WAVE file of 16-bit mono PCM.
-std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int rate) {
-  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+// A RIFF WAVE file of 16-bit mono PCM, the samples given as little-endian bytes.
+std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int rate) {
+  const uint32_t dataBytes = uint32_t(samples.size());
   std::vector<uint8_t> bytes = {'R', 'I', 'F', 'F'};
   Put32(bytes, 36 + dataBytes);
   for (char c : std::string("WAVEfmt ")) bytes.push_back(uint8_t(c));
@@ -40,7 +40,7 @@ std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int rate) {
   Put16(bytes, 16);  // bits per sample
   for (char c : std::string("data")) bytes.push_back(uint8_t(c));
   Put32(bytes, dataBytes);
-  for (int16_t s : samples) Put16(bytes, uint16_t(s));
+  bytes.insert(bytes.end(), samples.begin(), samples.end());
   return bytes;
 }
 
@@ -62,9 +62,8 @@ std::string HeadlessNumberedPath(const std::string& path, uint32_t frame) {
 void HeadlessOutputs::Start(std::optional<uint32_t> lastFrame) {
   knownLast_ = lastFrame;
   if (!options_.vgm.empty()) bbcSound::StartRecording();
-  bbcSound::ApplyQueuedWrites();  // the sample generator starts from now
-  startTick_ = soundTick_ = bbcChipTick();
-  soundTicks_ = 0;
+  bbcSound::ApplyQueuedWrites();  // the WAV file starts from now
+  startTick_ = bbcChipTick();
 }
 
 bool HeadlessOutputs::WantsFrame(uint32_t number) const {
@@ -103,20 +102,10 @@ void HeadlessOutputs::FeedSound() {
     bbcSound::ApplyQueuedWrites();
     return;
   }
-  const int32_t now = bbcChipTick();
-  soundTicks_ += bbcTicksBetween(soundTick_, now);
-  soundTick_ = now;
-  // Samples due by now at the chosen rate (a chip tick is 4 us).
-  const uint64_t due = soundTicks_ * uint64_t(options_.wavRate) / 250000;
-  if (due <= samples_.size()) {
-    bbcSound::ApplyQueuedWrites();
-    return;
-  }
+  // The samples due by now on the chip's grid, 16-bit little-endian.
   const size_t old = samples_.size();
-  samples_.resize(size_t(due));
-  void* region = samples_.data() + old;
-  const uint32_t length = uint32_t((due - old) * 2);
-  bbcSound::RenderMono16(&region, &length, 1);
+  samples_.resize(old + size_t(bbcSound::FramesDue()) * 2);
+  bbcSound::RenderMono16(samples_.data() + old, uint32_t((samples_.size() - old) / 2));
 }
 
 bool HeadlessOutputs::Finish() {

@@ -50,7 +50,6 @@ class HeadlessOutputs {
   std::vector<uint8_t> lastFrame_;
   int lastWidth_ = 0, lastHeight_ = 0;
   uint32_t lastNumber_ = 0;
-  int32_t startTick_ = 0, soundTick_ = 0;
-  uint64_t soundTicks_ = 0;  // chip ticks fed since the start
-  std::vector<int16_t> samples_;
+  int32_t startTick_ = 0;
+  std::vector<uint8_t> samples_;  // 16-bit little-endian
 };

@@ -29,8 +29,6 @@ void RenderStereo16Block(benchmark::State& state) {
   SetUpFourChannels();
   const uint32_t frames = 48000 / 50;
   std::vector<uint8_t> buffer(frames * 4);
-  void* region = buffer.data();
-  const uint32_t length = uint32_t(buffer.size());
   uint8_t volume = 0;
   for (auto _ : state) {
     // Twenty volume writes spread over the block, as a tune's envelope makes.
@@ -38,7 +36,7 @@ void RenderStereo16Block(benchmark::State& state) {
       bbcCycles += 2000;
       bbcSound::Write(uint8_t(0x90 | (volume++ & 0x0F)));
     }
-    bbcSound::RenderStereo16(&region, &length, 1);
+    bbcSound::RenderStereo16(buffer.data(), frames);
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();
   }

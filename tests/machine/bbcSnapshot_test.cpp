@@ -54,11 +54,9 @@ struct Output {
 class RecordingClient final : public bbcLoopClient {
  public:
   void UpdateSound() override {
-    int16_t block[882];  // 20 ms at 44100 Hz
-    void* regions[1] = {block};
-    const uint32_t lengths[1] = {sizeof block};
-    bbcSound::RenderMono16(regions, lengths, 1);
-    if (out) out->samples.insert(out->samples.end(), block, block + 882);
+    int16_t block[1764];  // 40 ms at 44100 Hz; a feed brings 20 ms
+    const uint32_t n = bbcSound::RenderMono16(reinterpret_cast<uint8_t*>(block), 1764);
+    if (out) out->samples.insert(out->samples.end(), block, block + n);
   }
   void PollInput() override {
     typist.PollKeyboard();
@@ -424,6 +422,64 @@ TEST_F(SnapshotRefusal, AFileWithoutTheMotorSectionLoadsWithTheMotorRunning) {
 
   ASSERT_TRUE(bbcSnapshot::Load(good_, &rig_->loop, error)) << error;
   EXPECT_EQ(bbcFdc::ReadRegister(0) & 0x80, 0) << "the saved motor was off";
+}
+
+// The sound section as files before the chip kept time in ticks have it:
+// tag "SND ", counters in host samples, no clock after the update tick.
+std::vector<uint8_t> WithOlderSoundSection(const std::vector<uint8_t>& file, size_t body, int32_t oldCounter) {
+  constexpr size_t kClockAt = 4 * 12 + 1 + 2 + 1 + 4;
+  std::vector<uint8_t> older(file.begin(), file.begin() + ptrdiff_t(body + kClockAt));
+  older.insert(older.end(), file.begin() + ptrdiff_t(body + kClockAt + 8), file.end());
+  std::copy_n("SND ", 4, older.begin() + ptrdiff_t(body - 8));
+  const uint32_t length = uint32_t(older[body - 4] | older[body - 3] << 8 | older[body - 2] << 16 |
+                                   uint32_t(older[body - 1]) << 24) - 8;
+  for (int i = 0; i < 4; ++i) older[body - 4 + size_t(i)] = uint8_t(length >> (8 * i));
+  for (size_t c = 0; c < 4; ++c)
+    for (int i = 0; i < 4; ++i) older[body + 12 * c + 4 + size_t(i)] = uint8_t(uint32_t(oldCounter) >> (8 * i));
+  return older;
+}
+
+TEST_F(SnapshotRefusal, AnOlderSoundSectionLoadsWithItsHalfPeriodsEndingAtTheNextTick) {
+  bbcSound::SetRegister(0x8F);  // a tone period the snapshot must bring back
+  bbcSound::SetRegister(0x12);
+  std::vector<uint8_t> saved;
+  bbcSnapshot::Save(saved, &rig_->loop);
+  const bbcSoundState expected = bbcTheMachine.sound;
+  ASSERT_GT(expected.clock, 0u);
+  std::vector<uint8_t> older = WithOlderSoundSection(saved, SectionBody(saved, "SND2"), 46268);
+  Reseal(older);
+  rig_->RunFrames(2);
+  std::string error;
+  ASSERT_TRUE(bbcSnapshot::Load(older, &rig_->loop, error)) << error;
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(bbcSound::channels[c].volume, expected.channels[c].volume) << c;
+    EXPECT_EQ(bbcSound::channels[c].period, expected.channels[c].period) << c;
+    EXPECT_EQ(bbcSound::channels[c].sign, expected.channels[c].sign) << c;
+    EXPECT_EQ(bbcSound::channels[c].counter, 1) << c;
+  }
+  EXPECT_EQ(bbcSound::channels[0].period, 0x12F);
+  EXPECT_EQ(bbcSound::lastUpdateTick, expected.lastUpdateTick);
+  EXPECT_EQ(bbcSound::queueCount, expected.queueCount);
+  EXPECT_EQ(bbcSound::clock, 0u);  // the sample grid starts again at the restored moment
+  // Saved again, it is a file of today's layout.
+  std::vector<uint8_t> again;
+  bbcSnapshot::Save(again, &rig_->loop);
+  EXPECT_NE(SectionBody(again, "SND2"), 0u);
+}
+
+TEST_F(SnapshotRefusal, ASoundCounterOutsideAHalfPeriodIsRefused) {
+  for (const int32_t counter : {0, 1025}) {
+    std::vector<uint8_t> file = good_;
+    const size_t body = SectionBody(file, "SND2");
+    for (int i = 0; i < 4; ++i) file[body + 4 + size_t(i)] = uint8_t(uint32_t(counter) >> (8 * i));
+    Reseal(file);
+    ExpectRefused(file, "SND2 section");
+  }
+  // Neither layout: the file has no sound at all.
+  std::vector<uint8_t> file = good_;
+  std::copy_n("XSND", 4, file.begin() + ptrdiff_t(SectionBody(file, "SND2") - 8));
+  Reseal(file);
+  ExpectRefused(file, "no SND2 section");
 }
 
 TEST(FreshMachine, NothingOfAnEarlierRunSurvivesCreateAndSetup) {

@@ -77,17 +77,21 @@ TEST_F(SoundFromCpuTest, BytesArriveInOrderStampedWithTheirTick) {
   // The 20 ms block at 48 kHz: after the writes, channel 0's square wave.
   bbcSound::SetSampleRate(48000);
   std::vector<int16_t> block(960 * 2);
-  void* region = block.data();
-  const uint32_t length = uint32_t(block.size() * 2);
-  bbcSound::RenderStereo16(&region, &length, 1);
+  ASSERT_EQ(bbcSound::FramesDue(), 960u);
+  ASSERT_EQ(bbcSound::RenderStereo16(reinterpret_cast<uint8_t*>(block.data()), 960), 960u);
   EXPECT_EQ(bbcSound::channels[0].period, 254);
-  const int32_t h = bbcSound::halfPeriod[254];
-  int flips = 0;
+  std::vector<size_t> flips;
   for (size_t k = 100; k < 960; ++k) {
     ASSERT_EQ(std::abs(block[2 * k]), 32766 / 4) << k;
-    flips += block[2 * k] != block[2 * k - 2];
+    if (block[2 * k] != block[2 * k - 2]) flips.push_back(k);
   }
-  EXPECT_NEAR(flips, 860 * 256.0 / h, 1.0);
+  // The half period the power-on period 1023 had begun ends first; from
+  // then on one of 254 ticks of 4 us, 48.77 frames at 48 kHz.
+  ASSERT_GE(flips.size(), 12u);
+  for (size_t i = 2; i < flips.size(); ++i) {
+    EXPECT_GE(flips[i] - flips[i - 1], 48u) << i;
+    EXPECT_LE(flips[i] - flips[i - 1], 49u) << i;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // vorn-headless --save-state and --load-state: a run continued from a
-// snapshot ends exactly where one unbroken run ends, and a snapshot that
-// does not fit the ROM options, or is no snapshot, is refused with status 2.
+// snapshot ends exactly where one unbroken run ends, with the same sound
+// sample for sample; the snapshot is the same whatever files the run
+// wrote; and a snapshot that does not fit the ROM options, or is no
+// snapshot, is refused with status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <string>
 
 #include "testSupport.h"
@@ -33,6 +37,44 @@ TEST_F(HeadlessTest, ARunContinuedFromASnapshotEndsAsOneUnbrokenRun) {
   EXPECT_EQ(vornTest::ReadFile(Path("rest.ram")), vornTest::ReadFile(Path("whole.ram")));
   EXPECT_EQ(vornTest::ReadFile(Path("rest.png")), vornTest::ReadFile(Path("whole.png")));
   EXPECT_NE(TeletextRow(*vornTest::ReadFile(Path("whole.ram")), 5), "");
+}
+
+TEST_F(HeadlessTest, TheSoundOfARunContinuedFromASnapshotIsTheUnbrokenRunsSampleForSample) {
+  // Notes of random pitch over a noise: every channel's phase shows.
+  const std::string program =
+      " --type-delay 20 --type 'REPEAT SOUND 1,-15,RND(200),2:SOUND 2,-9,RND(255),3:SOUND 0,-10,4,3:UNTIL 0\n'";
+  for (const char* rate : {"44100", "22050"}) {
+    SCOPED_TRACE(rate);
+    const std::string wavRate = std::string(" --wav-rate ") + rate;
+    const auto first = Run("--frames 500" + program + wavRate + " --wav " + ShellQuote(Path("first.wav")) +
+                           " --save-state " + ShellQuote(Path("s.vsnap")));
+    ASSERT_EQ(first.status, 0) << first.output;
+    const auto quiet = Run("--frames 500" + program + " --save-state " + ShellQuote(Path("quiet.vsnap")));
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    const auto rest = Run("--frames 100 --load-state " + ShellQuote(Path("s.vsnap")) + wavRate + " --wav " +
+                          ShellQuote(Path("rest.wav")));
+    ASSERT_EQ(rest.status, 0) << rest.output;
+    const auto whole = Run("--frames 600" + program + wavRate + " --wav " + ShellQuote(Path("whole.wav")));
+    ASSERT_EQ(whole.status, 0) << whole.output;
+
+    // The snapshot does not depend on the files the run wrote.
+    EXPECT_EQ(vornTest::ReadFile(Path("s.vsnap")), vornTest::ReadFile(Path("quiet.vsnap")));
+    const auto a = vornTest::ReadFile(Path("first.wav")), b = vornTest::ReadFile(Path("rest.wav")),
+               w = vornTest::ReadFile(Path("whole.wav"));
+    ASSERT_TRUE(a && b && w);
+    ASSERT_GT(a->size(), 44u);
+    ASSERT_GT(b->size(), 44u);
+    // The first run's samples and then the continuation's are the unbroken run's.
+    std::vector<uint8_t> joined(a->begin() + 44, a->end());
+    joined.insert(joined.end(), b->begin() + 44, b->end());
+    const std::vector<uint8_t> unbroken(w->begin() + 44, w->end());
+    ASSERT_EQ(joined.size(), unbroken.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < joined.size(); i += 2) differ += joined[i] != unbroken[i] || joined[i + 1] != unbroken[i + 1];
+    EXPECT_EQ(differ, 0u) << "of " << joined.size() / 2 << " samples, " << (a->size() - 44) / 2 << " before the snapshot";
+    // And the continuation is sound, not silence.
+    EXPECT_NE(std::count(b->begin() + 44, b->end(), uint8_t(0)), std::ptrdiff_t(b->size() - 44));
+  }
 }
 
 TEST_F(HeadlessTest, ASnapshotOfOtherRomsOrNoSnapshotIsRefused) {

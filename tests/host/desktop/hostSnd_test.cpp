@@ -46,30 +46,26 @@ void WriteSample(uint8_t*& p, int bits, double value) {
   }
 }
 
-// Plays for the given time, filling every locked region with the tones
-// (left, right) in whole sample frames.
+// Plays for the given time, queueing the tones (left, right) in whole
+// sample frames as the queue takes them.
 void PlayTones(HostSndState* snd, const Format& f, double left, double right, std::chrono::milliseconds time) {
   const int frameBytes = f.channels * f.bits / 8;
   int64_t frame = 0;
+  std::vector<uint8_t> block;
   auto end = std::chrono::steady_clock::now() + time;
   while (std::chrono::steady_clock::now() < end) {
     HostSnd_Play(snd);
-    uint8_t *p1 = nullptr, *p2 = nullptr;
-    uint32_t n1 = 0, n2 = 0;
-    int r = HostSnd_Lock(snd, &p1, &n1, &p2, &n2);
-    ASSERT_GE(r, 0);
-    if (r == 1) {
-      ASSERT_EQ(n1 % frameBytes, 0u);
-      ASSERT_EQ(n2 % frameBytes, 0u);
-      for (auto [ptr, bytes] : {std::pair{p1, n1}, std::pair{p2, n2}}) {
-        uint8_t* p = ptr;
-        for (uint32_t k = 0; k < bytes / frameBytes; ++k, ++frame) {
-          WriteSample(p, f.bits, Tone(left, f.hz, frame));
-          if (f.channels == 2) WriteSample(p, f.bits, Tone(right, f.hz, frame));
-        }
+    if (block.empty()) {
+      block.resize(size_t(256 * frameBytes));
+      uint8_t* p = block.data();
+      for (int k = 0; k < 256; ++k, ++frame) {
+        WriteSample(p, f.bits, Tone(left, f.hz, frame));
+        if (f.channels == 2) WriteSample(p, f.bits, Tone(right, f.hz, frame));
       }
-      HostSnd_Unlock(snd);
     }
+    const uint32_t taken = HostSnd_Queue(snd, block.data(), uint32_t(block.size()));
+    ASSERT_EQ(taken % uint32_t(frameBytes), 0u);
+    block.erase(block.begin(), block.begin() + taken);
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
 }
@@ -207,38 +203,50 @@ TEST(HostSnd, BufferHoldsLenSamplesFrames) {
   ASSERT_NE(snd, nullptr);
   HostSnd_SetSoundParameters(snd, 22050, 16, 2, 441 * 10);
   EXPECT_EQ(HostSnd_GetBufferBytes(snd), 441u * 10 * 4);
-  // Unsupported formats leave no buffer, and nothing then plays or locks.
+  // Half of it starts queued as silence.
+  EXPECT_EQ(HostSnd_GetQueuedBytes(snd), 441u * 5 * 4);
+  // Unsupported formats leave no buffer, and nothing then plays or queues.
   HostSnd_SetSoundParameters(snd, 22050, 12, 2, 441 * 10);
   EXPECT_EQ(HostSnd_GetBufferBytes(snd), 0u);
   HostSnd_Play(snd);
   EXPECT_FALSE(HostSnd_IsPlaying(snd));
-  EXPECT_EQ(HostSnd_Lock(snd, nullptr, nullptr, nullptr, nullptr), 0);
+  const uint8_t frame[4] = {};
+  EXPECT_EQ(HostSnd_Queue(snd, frame, 4), 0u);
   HostSnd_Stop(snd);
   std::filesystem::remove(file);
 }
 
-TEST(HostSnd, LockGivesNothingUnlessPlaying) {
-  const auto file = CaptureFile("lock");
+TEST(HostSnd, TheQueueTakesWholeFramesUpToOneFrameShortOfFullAndDrainsAsItPlays) {
+  const auto file = CaptureFile("queue");
   UseDiskDriver(file);
   HostSndState* snd = HostSnd_Start(nullptr);
   ASSERT_NE(snd, nullptr);
-  HostSnd_SetSoundParameters(snd, 22050, 16, 1, (22050 / 50) * 4);
-  uint8_t* p1 = nullptr;
-  uint32_t n1 = 0;
-  EXPECT_EQ(HostSnd_Lock(snd, &p1, &n1, nullptr, nullptr), 0);  // not started
+  HostSnd_SetSoundParameters(snd, 22050, 16, 1, (22050 / 50) * 4);  // 1764 frames of 2 bytes
+  HostSnd_SetVolume(snd, 100);
+  const uint32_t size = HostSnd_GetBufferBytes(snd);
+  std::vector<uint8_t> frames(size, 0x11);
+  // Stopped, nothing plays: the queue fills to one frame short of the buffer.
+  EXPECT_EQ(HostSnd_Queue(snd, frames.data(), 3), 2u);  // a part frame stays out
+  EXPECT_EQ(HostSnd_Queue(snd, frames.data(), size), size - 2 - size / 2 - 2);
+  EXPECT_EQ(HostSnd_GetQueuedBytes(snd), size - 2);
+  EXPECT_EQ(HostSnd_Queue(snd, frames.data(), size), 0u);  // full: dropped
   HostSnd_Play(snd);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_EQ(HostSnd_Lock(snd, &p1, &n1, nullptr, nullptr), 1);
-  EXPECT_GT(n1, 0u);
-  HostSnd_Unlock(snd);
-  HostSnd_Unlock(snd);  // a second unlock does nothing
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LT(HostSnd_GetQueuedBytes(snd), size - 2);  // the device took some
   HostSnd_StopPlaying(snd);
   EXPECT_FALSE(HostSnd_IsPlaying(snd));
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  EXPECT_EQ(HostSnd_Lock(snd, &p1, &n1, nullptr, nullptr), 0);  // stopped
   HostSnd_Stop(snd);
   HostSnd_Stop(nullptr);
+  EXPECT_EQ(HostSnd_Queue(nullptr, frames.data(), 2), 0u);
+  // What was played: the silence queued at the start, then the frames in order.
+  auto raw = vornTest::ReadFile(file);
+  ASSERT_TRUE(raw.has_value());
   std::filesystem::remove(file);
+  ASSERT_GT(raw->size(), size / 2 + 2);
+  size_t first = 0;
+  while (first < raw->size() && (*raw)[first] == 0) ++first;
+  EXPECT_EQ(first, size / 2) << raw->size();
+  for (size_t i = size / 2; i < std::min<size_t>(raw->size(), size - 2); ++i) ASSERT_EQ((*raw)[i], 0x11) << i;
 }
 
 TEST(HostSnd, NoDeviceGivesNoState) {

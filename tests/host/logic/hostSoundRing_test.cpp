@@ -1,4 +1,4 @@
-// The looping sound buffer's lock region, the volume's attenuation curve and gain.
+// The looping sound buffer's queue arithmetic, the volume's attenuation curve and gain.
 #include "host/hostSoundRing.h"
 
 #include <gtest/gtest.h>
@@ -11,37 +11,41 @@ namespace {
 struct RegionCase {
   uint32_t size, writePos, play;
   HostSndRegion expected;
+  uint32_t queued;
 };
 
-TEST(HostSoundRing, FreeRegionIsEverythingPlayedSinceTheLastLock) {
+TEST(HostSoundRing, FreeRegionIsEverythingUpToAFrameBeforeThePlayPosition) {
   const RegionCase cases[] = {
-      {1000, 0, 0, {0, 0, 0}},         // nothing played: nothing to write
-      {1000, 600, 600, {600, 0, 0}},   // a second lock with no time between
-      {1000, 0, 400, {0, 400, 0}},     // one part
-      {1000, 200, 999, {200, 799, 0}}, // up to the byte before the end
-      {1000, 600, 0, {600, 400, 0}},   // exactly up to the end
-      {1000, 600, 200, {600, 400, 200}}, // wraps: the end of the buffer, then from 0
-      {1000, 999, 998, {999, 1, 998}},
-      {1000, 0, 1000, {0, 0, 0}},      // impossible play position: nothing
-      {0, 0, 0, {0, 0, 0}},
+      {1000, 0, 0, {0, 996, 0}, 0},          // empty: all but one frame (4 bytes)
+      {1000, 600, 600, {600, 400, 596}, 0},  // empty elsewhere: wraps
+      {1000, 400, 0, {400, 596, 0}, 400},    // up to the frame before play
+      {1000, 200, 996, {200, 792, 0}, 204},  // play near the end, the queue wrapped
+      {1000, 600, 200, {600, 400, 196}, 600 - 200},
+      {1000, 196, 200, {196, 0, 0}, 996},    // full: one frame short
+      {1000, 0, 1000, {0, 0, 0}, 0},         // impossible play position: nothing
+      {0, 0, 0, {0, 0, 0}, 0},
+      {4, 0, 0, {0, 0, 0}, 0},               // no room beside the spare frame
   };
   for (const RegionCase& c : cases) {
-    HostSndRegion r = HostSnd_FreeRegion(c.size, c.writePos, c.play);
+    HostSndRegion r = HostSnd_FreeRegion(c.size, c.writePos, c.play, 4);
     EXPECT_EQ(r.offset1, c.expected.offset1) << c.writePos << "->" << c.play;
     EXPECT_EQ(r.bytes1, c.expected.bytes1) << c.writePos << "->" << c.play;
     EXPECT_EQ(r.bytes2, c.expected.bytes2) << c.writePos << "->" << c.play;
+    EXPECT_EQ(HostSnd_QueuedBytes(c.size, c.writePos, c.play), c.queued) << c.writePos << "->" << c.play;
   }
 }
 
-// A wrapping region's two parts add up to the free space; the first ends at
-// the end of the buffer.
-TEST(HostSoundRing, WrappingPartsCoverTheFreeSpace) {
+// The free space and the queued bytes always add up to the buffer less one frame.
+TEST(HostSoundRing, FreeAndQueuedMakeTheBufferLessOneFrame) {
   const uint32_t size = 17640;  // 22050 Hz, 16-bit stereo, 10 fiftieths
   for (uint32_t write = 0; write < size; write += 4 * 97)
-    for (uint32_t play = 0; play < write; play += 4 * 89) {
-      HostSndRegion r = HostSnd_FreeRegion(size, write, play);
-      ASSERT_EQ(r.offset1 + r.bytes1, size);
-      ASSERT_EQ(r.bytes1 + r.bytes2, size - write + play);
+    for (uint32_t play = 0; play < size; play += 4 * 89) {
+      const HostSndRegion r = HostSnd_FreeRegion(size, write, play, 4);
+      const uint32_t queued = HostSnd_QueuedBytes(size, write, play);
+      ASSERT_EQ(r.bytes1 + r.bytes2 + queued, size - 4) << write << " " << play;
+      if (r.bytes2) {
+        ASSERT_EQ(r.offset1 + r.bytes1, size);
+      }
     }
 }
 
