@@ -14,24 +14,43 @@ bool zmCharKeys::Press(int hostKey, char32_t c) {
   } else {
     return false;
   }
-  Release(hostKey);  // auto-repeat presses the same key again
+  // Auto-repeat presses the same key again: the new press takes its place.
+  Forget(hostKey);
   ++changes_;
   if (count_ == kMaxHeld) return false;
-  held_[size_t(count_++)] = {hostKey, code, shiftState};
+  held_[size_t(count_++)] = {hostKey, code, shiftState, false, false};
   return true;
 }
 
 void zmCharKeys::Release(int hostKey) {
   ++changes_;
+  for (int i = 0; i < count_; ++i)
+    if (held_[size_t(i)].hostKey == hostKey) held_[size_t(i)].released = true;
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    const Held& h = held_[size_t(i)];
+    if (!(h.released && h.applied)) held_[size_t(kept++)] = h;
+  }
+  count_ = kept;
+}
+
+void zmCharKeys::Forget(int hostKey) {
   int kept = 0;
   for (int i = 0; i < count_; ++i)
     if (held_[size_t(i)].hostKey != hostKey) held_[size_t(kept++)] = held_[size_t(i)];
   count_ = kept;
 }
 
+void zmCharKeys::DropReleased() {
+  int kept = 0;
+  for (int i = 0; i < count_; ++i)
+    if (!held_[size_t(i)].released) held_[size_t(kept++)] = held_[size_t(i)];
+  count_ = kept;
+}
+
 bool zmCharKeys::Holds(int hostKey) const {
   for (int i = 0; i < count_; ++i)
-    if (held_[size_t(i)].hostKey == hostKey) return true;
+    if (held_[size_t(i)].hostKey == hostKey && !held_[size_t(i)].released) return true;
   return false;
 }
 

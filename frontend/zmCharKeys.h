@@ -18,6 +18,8 @@ class zmCharKeys {
   // Host key `hostKey` (host key code) typed character `c`. False, and
   // nothing held, when the BBC keyboard has no key for it.
   bool Press(int hostKey, char32_t c);
+  // A key let go of before any Apply has pressed its BBC key is still
+  // applied once, so that a short tap is not lost between two polls.
   void Release(int hostKey);
   void ReleaseAll() {
     count_ = 0;
@@ -45,12 +47,14 @@ class zmCharKeys {
     appliedCount_ = 0;
     int shift = -1;
     for (int i = 0; i < count_; ++i) {
-      const Held& h = held_[size_t(i)];
+      Held& h = held_[size_t(i)];
       setKey(h.code, true);
       applied_[size_t(appliedCount_++)] = h.code;
+      h.applied = true;
       if (h.shift >= 0) shift = h.shift;
     }
     if (shift >= 0) setKey(bbcKeyboard::shiftKey, shift != 0);
+    DropReleased();
   }
 
   static constexpr int kMaxHeld = 8;  // more keys down at once are not typed
@@ -60,8 +64,12 @@ class zmCharKeys {
     int hostKey;
     uint8_t code;
     int shift;  // 0 up, 1 down, -1 as the host's SHIFT
+    bool applied;   // an Apply has pressed its BBC key
+    bool released;  // the host key is up: gone after its first Apply
   };
   bool HoldsCode(uint8_t code) const;
+  void Forget(int hostKey);
+  void DropReleased();
 
   std::array<Held, kMaxHeld> held_{};
   int count_ = 0;

@@ -27,6 +27,7 @@
 #include "frontend/zmCharKeyFilter.h"
 #include "frontend/zmCharKeys.h"
 #include "frontend/zmKeyGate.h"
+#include "frontend/zmKeyHold.h"
 #include "frontend/zmUserDialogs.h"
 #include "host/hostSpeedLimiter.h"
 #include "machine/bbcEmulationLoop.h"
@@ -272,6 +273,8 @@ class zmMainFrame : public wxFrame {
   // filter from the frame's key events.
   zmCharKeys charKeys_;
   std::unique_ptr<zmCharKeyFilter> charKeyFilter_;
+  // The host's keys on the BBC matrix, each tap held until the scans saw it.
+  zmKeyHold keyHold_;
 
   zmCmdLineOptions options_;  // what the command line asked for
   wxString screenshotPath_;

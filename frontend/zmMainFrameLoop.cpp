@@ -104,6 +104,8 @@ void zmMainFrame::PollInput() {
     lastCharKeyChanges_ = charKeys_.Changes();
     lastKeyMapTime_ = now;
     MapHostInput(hostKeys);
+  } else {
+    keyHold_.Update(bbcCycles);
   }
   // Pasted text goes on over the host's keys, a key at a time.
   if (!typist_.Done()) typist_.PollKeyboard();
@@ -127,10 +129,13 @@ void zmMainFrame::MapHostInput(uint8_t (&hostKeys)[256]) {
   if (currentKeymap_) {
     const bool byCharacter = config_.keyboard.byCharacter && !keyGate_.OwnUiShown();
     if (byCharacter) charKeys_.Mask(hostKeys);
-    MapHostKeys(*currentKeymap_, hostKeys,
-                [](uint8_t code, bool pressed) { bbcKeyboard::SetKey(code, pressed ? 1 : 0); });
+    // Short taps stay down on the matrix until the machine's scans have seen them.
+    const auto want = [this](uint8_t code, bool pressed) { keyHold_.Want(code, pressed); };
+    keyHold_.Begin();
+    MapHostKeys(*currentKeymap_, hostKeys, want);
     if (!byCharacter) charKeys_.ReleaseAll();
-    charKeys_.Apply([](uint8_t code, bool pressed) { bbcKeyboard::SetKey(code, pressed ? 1 : 0); });
+    charKeys_.Apply(want);
+    keyHold_.Commit(bbcCycles);
   }
 }
 

@@ -8,6 +8,9 @@
 // once per kQueryIntervalNs of host time: each query is a round trip to the
 // server, and an unthrottled machine polls thousands of times a second.
 //
+// A key pressed and let go of between two polls shows down at the next poll,
+// once, with either source, so that a short tap is never lost.
+//
 // Knowingly different from a keyboard device: key events lose the releases
 // of keys held while a menu opens or the window loses the focus, so the event
 // source lets go of every key at those moments instead of keeping them down.
@@ -55,7 +58,10 @@ class KeyEventFilter : public wxEventFilter {
       if (TopLevelOf(event.GetEventObject()) == topLevel_) {
         auto& key = static_cast<wxKeyEvent&>(event);
         int code = HostInp_ScanCodeFromX11Keycode(key.GetRawKeyFlags());
-        if (code >= 0) keys_[code] = type == wxEVT_KEY_DOWN ? 0x80 : 0;
+        if (code >= 0) {
+          keys_[code] = type == wxEVT_KEY_DOWN ? 0x80 : 0;
+          pressed_[code] |= keys_[code];
+        }
       }
     } else if (type == wxEVT_MENU_OPEN) {
       ReleaseAll();
@@ -67,13 +73,64 @@ class KeyEventFilter : public wxEventFilter {
     return Event_Skip;  // never swallow: menus and controls still get their keys
   }
 
-  const uint8_t* Keys() const { return keys_; }
+  // The keys down now, and those pressed since the last call even if let go
+  // of again, so that a tap between two polls is seen once.
+  void TakeKeys(uint8_t (&keys)[256]) {
+    for (int code = 0; code < 256; ++code) keys[code] = keys_[code] | pressed_[code];
+    std::memset(pressed_, 0, sizeof pressed_);
+  }
 
  private:
-  void ReleaseAll() { std::memset(keys_, 0, sizeof keys_); }
+  void ReleaseAll() {
+    std::memset(keys_, 0, sizeof keys_);
+    std::memset(pressed_, 0, sizeof pressed_);
+  }
 
   wxWindow* topLevel_;
   uint8_t keys_[256];
+  uint8_t pressed_[256] = {};
+};
+
+// The X server's keyboard is read between run slices, and a key pressed and
+// let go of in between would never be seen down: the window's key presses
+// are noted too, and a press that no read of the server's keyboard saw shows
+// the key down at the next read, once. A read that saw the key down covers
+// the press until its release event (the events arrive late, after the
+// reads of a run slice).
+class KeyPressLatch : public wxEventFilter {
+ public:
+  explicit KeyPressLatch(wxWindow* window) : topLevel_(wxGetTopLevelParent(window)) {}
+
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP) && TopLevelOf(event.GetEventObject()) == topLevel_) {
+      const int code = HostInp_ScanCodeFromX11Keycode(static_cast<wxKeyEvent&>(event).GetRawKeyFlags());
+      if (code < 0) return Event_Skip;
+      if (type == wxEVT_KEY_UP) {
+        down_[code] = readDown_[code] = 0;
+      } else if (!down_[code]) {  // auto-repeat sends more presses without releases
+        down_[code] = 1;
+        if (!readDown_[code]) pressed_[code] = 0x80;
+      }
+    }
+    return Event_Skip;
+  }
+
+  // After a read of the server's keyboard into `keys`: notes the keys it saw
+  // down and adds the presses no read saw.
+  void Merge(uint8_t (&keys)[256]) {
+    for (int code = 0; code < 256; ++code) {
+      if (keys[code]) readDown_[code] = 1;
+      keys[code] |= pressed_[code];
+    }
+    std::memset(pressed_, 0, sizeof pressed_);
+  }
+
+ private:
+  wxWindow* topLevel_;
+  uint8_t down_[256] = {};      // by the events
+  uint8_t readDown_[256] = {};  // a read saw it down since its last release event
+  uint8_t pressed_[256] = {};   // presses for the next read
 };
 
 }  // namespace
@@ -83,6 +140,7 @@ struct HostInpState {
   HostInpSource source = HostInpSource::KeyEvents;
   Display* x11 = nullptr;
   std::unique_ptr<KeyEventFilter> filter;
+  std::unique_ptr<KeyPressLatch> latch;  // with the X server's keyboard
   uint8_t keys[256] = {};
   uint8_t previousKeys[256] = {};
   bool queried = false;
@@ -108,6 +166,8 @@ HostInpState* HostInp_Start(wxWindow* window, HostInpSource source) {
   }
   if (state->x11) {
     state->source = HostInpSource::X11Keyboard;
+    state->latch = std::make_unique<KeyPressLatch>(window);
+    wxEvtHandler::AddFilter(state->latch.get());
   } else {
     HostTrace("HostInp_Start: using the window's key events.\n");
     state->source = HostInpSource::KeyEvents;
@@ -121,6 +181,7 @@ HostInpState* HostInp_Start(wxWindow* window, HostInpSource source) {
 void HostInp_Stop(HostInpState* state) {
   if (!state) return;
   if (state->filter) wxEvtHandler::RemoveFilter(state->filter.get());
+  if (state->latch) wxEvtHandler::RemoveFilter(state->latch.get());
   delete state;
 }
 
@@ -133,7 +194,7 @@ void HostInp_Poll(HostInpState* state) {
   if (!state) return;
   std::memcpy(state->previousKeys, state->keys, sizeof state->keys);
   if (state->filter) {
-    std::memcpy(state->keys, state->filter->Keys(), sizeof state->keys);
+    state->filter->TakeKeys(state->keys);
     state->current = WindowIsActive(state);
     return;
   }
@@ -155,6 +216,7 @@ void HostInp_Poll(HostInpState* state) {
     int code = HostInp_ScanCodeFromX11Keycode(keycode);
     if (code >= 0) state->keys[code] = 0x80;
   }
+  state->latch->Merge(state->keys);
 }
 
 void HostInp_GetKeyStates(const HostInpState* state, uint8_t out[256]) {

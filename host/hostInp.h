@@ -23,7 +23,9 @@ void HostInp_Stop(HostInpState* state);
 
 // Copies the keys to the previous keys, then reads the keyboard into the keys
 // (left as they were while the window is not active). The X server's keyboard
-// is read at most every 5 ms of host time; polls in between keep the keys.
+// is read at most every 5 ms of host time; polls in between keep the keys. A
+// key the window saw pressed since the last read shows down at the next read
+// even when it is up again by then.
 void HostInp_Poll(HostInpState* state);
 
 // Non-zero (0x80) for each key down at the last poll.

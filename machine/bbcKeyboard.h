@@ -31,6 +31,13 @@ struct bbcKeyboard {
   // held keys in rows 1 to 7.
   static void SetKey(uint8_t code, uint8_t state);
   static uint8_t GetKey(uint8_t code) { return keyStates[code]; }
+  // How many separate scans of the OS (or a program) have tested this key
+  // by its number while it was down, since it last went down (tests within
+  // 5 ms of a scan's first belong to that scan). OS 1.20 takes a new key only
+  // once three have seen it: the one the keyboard interrupt starts and two
+  // of its periodic scans.
+  static int ScansSeen(uint8_t code) { return keyScans[code]; }
+  static constexpr int32_t kScanGapCycles = 10000;
   // The keyboard interrupt condition. While scanning it also tests the
   // scanned key, which port A then reads back on PA7.
   static bool Scan();
@@ -66,4 +73,6 @@ struct bbcKeyboard {
   static inline bool& scanning = bbcTheMachine.keyboard.scanning;
   static inline uint8_t& scannedKey = bbcTheMachine.keyboard.scannedKey;
   static inline bool& scannedKeyDown = bbcTheMachine.keyboard.scannedKeyDown;
+  static inline uint8_t (&keyScans)[256] = bbcTheMachine.keyboard.keyScans;
+  static inline int32_t (&keyScanStart)[256] = bbcTheMachine.keyboard.keyScanStart;
 };

@@ -15,6 +15,12 @@ struct bbcKeyboardState {
   // sector: machine state, since it changes what the scan reads and the
   // running machine clears it; a snapshot keeps it with the keys.
   bool autoboot = false;
+  // Per key, for the host: how many separate scans (tests at least 5 ms
+  // apart) have tested it while down since it went down, up to 255, and
+  // the cycle the last of them began. Nothing in the machine reads them; not
+  // in snapshots, as they change nothing the machine does.
+  uint8_t keyScans[256] = {};
+  int32_t keyScanStart[256] = {};
 
   bool operator==(const bbcKeyboardState&) const = default;
 };

@@ -97,4 +97,25 @@ TEST(CharKeys, TheNewestSymbolDecidesShiftAndRepeatsDoNotPile) {
   EXPECT_FALSE(keys.Holds(0x10));
 }
 
+// A key pressed and let go of between two polls still presses its BBC key
+// at the next one (with the SHIFT it needs), and goes up at the one after.
+TEST(CharKeys, ATapBetweenTwoAppliesIsAppliedOnce) {
+  zmCharKeys keys;
+  keys.Press(0x1E, 'a');
+  keys.Release(0x1E);
+  keys.Press(0x03, '"');
+  keys.Release(0x03);
+  EXPECT_FALSE(keys.Holds(0x1E));
+  Matrix m;
+  m.Apply(keys);
+  EXPECT_TRUE(m.Down(0x41));
+  EXPECT_TRUE(m.Down(0x31));
+  EXPECT_TRUE(m.Down(bbcKeyboard::shiftKey));
+  m.keys.clear();
+  m.Apply(keys);
+  EXPECT_TRUE(m.Set(0x41) && !m.Down(0x41));
+  EXPECT_TRUE(m.Set(0x31) && !m.Down(0x31));
+  EXPECT_FALSE(m.Set(bbcKeyboard::shiftKey)) << "SHIFT is the host's again";
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/bbcState.h"
+
 namespace {
 
 class KeyboardTest : public ::testing::Test {
@@ -33,6 +35,44 @@ TEST_F(KeyboardTest, PressedCountCountsRowsOneToSevenOnly) {
     EXPECT_EQ(bbcKeyboard::PressedCount(), s.count) << "code " << int(s.code) << " state " << int(s.state);
     EXPECT_EQ(bbcKeyboard::GetKey(s.code), s.state);
   }
+}
+
+// The scans that test a key while it is down are counted, tests within
+// 5 ms of a scan's first as one; a new press starts the count again.
+TEST_F(KeyboardTest, TheScansThatTestAKeyWhileDownAreCounted) {
+  const uint8_t a = 0x41, s = 0x51;
+  bbcCycles = 1000;
+  bbcKeyboard::SetKey(a, 1);
+  EXPECT_TRUE(bbcKeyboard::Scan());  // free-running: wakes the OS, tests nothing
+  EXPECT_EQ(bbcKeyboard::ScansSeen(a), 0);
+  struct Step {
+    int32_t cycles;
+    uint8_t key;
+    int scans;
+  };
+  const Step steps[] = {
+      {1000, s, 0},   // another key
+      {1000, a, 1},  {1500, a, 1}, {10999, a, 1},  // one scan
+      {11000, a, 2}, {20000, a, 2},
+      {21000, a, 3},
+  };
+  bbcKeyboard::StartScanning(s);
+  for (const Step& step : steps) {
+    bbcCycles = step.cycles;
+    bbcKeyboard::SetScannedKey(step.key);
+    bbcKeyboard::Scan();
+    EXPECT_EQ(bbcKeyboard::ScansSeen(a), step.scans) << "at " << step.cycles;
+  }
+  bbcKeyboard::SetKey(a, 1);
+  EXPECT_EQ(bbcKeyboard::ScansSeen(a), 3) << "still the same press";
+  bbcKeyboard::SetKey(a, 0);
+  bbcKeyboard::SetScannedKey(a);  // tested while up: not counted
+  bbcKeyboard::Scan();
+  EXPECT_EQ(bbcKeyboard::ScansSeen(a), 3);
+  bbcKeyboard::SetKey(a, 1);
+  EXPECT_EQ(bbcKeyboard::ScansSeen(a), 0) << "a new press";
+  bbcKeyboard::Reset();
+  EXPECT_EQ(bbcKeyboard::ScansSeen(a), 0);
 }
 
 TEST_F(KeyboardTest, FreeRunningScanWantsAnyCountedKey) {

@@ -17,11 +17,10 @@
 #include "machine/bbcMemory.h"
 #include "machine/bbcState.h"
 #include "machine/bbcSysVia.h"
+#include "machine/bbcTyping.h"
 #include "testSupport.h"
 
 namespace {
-
-constexpr int32_t pollInterval = 10000;
 
 class OsKeyboardTest : public ::testing::Test {
  protected:
@@ -75,6 +74,7 @@ class OsKeyboardTest : public ::testing::Test {
   }
 
   int32_t nextPoll_ = 0;
+  int32_t pollInterval = 10000;  // cycles between input polls; a test may shorten it
 };
 
 TEST_F(OsKeyboardTest, BootsAndTakesATypedLine) {
@@ -96,6 +96,43 @@ TEST_F(OsKeyboardTest, BootsAndTakesATypedLine) {
   const std::string screen = Screen();
   EXPECT_NE(screen.find(">PRINT 67-25*2"), std::string::npos) << screen;
   EXPECT_NE(screen.find("        17"), std::string::npos) << screen;
+}
+
+// The host's shortest hold: each key goes down at an input poll and up at
+// the first poll after three of the OS's scans have tested it, pressed at
+// every millisecond of the OS's 20 ms scan cycle in turn. OS 1.20 takes
+// each letter once, in order; two scans are not enough for it.
+TEST_F(OsKeyboardTest, AKeyHeldUntilThreeScansHaveSeenItTypesOnce) {
+  VORN_REQUIRE_ROM(os, "os12.rom");
+  VORN_REQUIRE_ROM(basic, "basic2.rom");
+  Boot(os, basic);
+  Run(4000000);
+  pollInterval = 1000;
+  const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+  for (int scans : {2, 3}) {
+    std::string typed;
+    for (size_t i = 0; i < letters.size(); ++i) {
+      uint8_t code = 0;
+      ASSERT_TRUE(bbcLetterKey(char32_t(letters[i]), code));
+      Run(int32_t(2000 * i));  // the next millisecond of the scan cycle
+      const std::string before = Screen();
+      int polls = 0;
+      do {
+        Run(1000, {code});
+        ++polls;
+      } while (bbcKeyboard::ScansSeen(code) < scans && polls < 200);
+      EXPECT_LE(polls, 50) << letters[i] << " held " << polls << " ms";  // three scans within 50 ms
+      Run(200000);
+      if (Screen() != before) typed += letters[i];
+    }
+    if (scans == 3) EXPECT_EQ(typed, letters);
+    else EXPECT_NE(typed, letters) << "two scans were enough after all";
+    if (scans == 2) {
+      Run(100000, {0x70});  // ESCAPE leaves the line for a new prompt
+      Run(400000);
+    }
+  }
+  EXPECT_NE(Screen().find(">" + letters + " "), std::string::npos) << Screen();
 }
 
 }  // namespace

@@ -108,14 +108,35 @@ TEST_P(HostInpTest, F10OpensTheMenuWithoutStickingInTheSnapshot) {
   EXPECT_TRUE(SendAndPoll("keyup b", 0x30, false));
 }
 
-// A key pressed and released between two polls is not seen.
-TEST_P(HostInpTest, KeyPressedAndReleasedBetweenPollsIsNotSeen) {
+// A key pressed and released between two polls is seen down at the next
+// poll, once.
+TEST_P(HostInpTest, KeyPressedAndReleasedBetweenPollsIsSeenOnce) {
   HostInp_Poll(inp_);
   vornHostTest::Xdotool("key c");
   vornHostTest::Pump(50);
   HostInp_Poll(inp_);
+  EXPECT_NE(KeyState(0x2E), 0);
+  EXPECT_EQ(NewPress(0x2E), 1);
+  vornHostTest::Pump(10);
+  HostInp_Poll(inp_);
   EXPECT_EQ(KeyState(0x2E), 0);
   EXPECT_EQ(NewPress(0x2E), 0);
+}
+
+// A key held across polls is not pressed again by its own late events.
+TEST_P(HostInpTest, AHeldKeyIsOnePress) {
+  HostInp_Poll(inp_);
+  vornHostTest::Xdotool("keydown c");
+  vornHostTest::Pump(50);
+  HostInp_Poll(inp_);
+  EXPECT_NE(KeyState(0x2E), 0);
+  vornHostTest::Xdotool("keyup c");
+  vornHostTest::Pump(50);
+  for (int i = 0; i < 2; ++i) {
+    HostInp_Poll(inp_);
+    EXPECT_EQ(KeyState(0x2E), 0) << i;
+    vornHostTest::Pump(10);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, HostInpTest, ::testing::Values(HostInpSource::Automatic, HostInpSource::KeyEvents),
