@@ -41,6 +41,8 @@ class HeadlessDiscs {
   // belonging to the file it came from (as in the desktop program), and
   // the mounts given are no longer in them: `notes` names those.
   void AdoptRestoredDiscs(std::string& notes);
+  // The discs in the drives, each with the file it is saved to.
+  const std::vector<zmMountedDisc>& Mounted() const { return mounted_; }
   // Writes every changed image back to its file (never an unchanged one),
   // reporting each file written on `out`; without --save-discs reports on
   // `out` each changed drive that was not saved. False when any save

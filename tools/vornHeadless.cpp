@@ -22,6 +22,7 @@
 #include "media/zmRomImage.h"
 #include "media/zmSnapshotFile.h"
 #include "tools/headlessDiscs.h"
+#include "tools/headlessFileClash.h"
 #include "tools/headlessTape.h"
 #include "tools/headlessOptions.h"
 #include "tools/headlessOutputs.h"
@@ -112,6 +113,21 @@ std::string Report(const HeadlessFigures& f, int status, bool json) {
 
 int main(int argc, char** argv) {
   const HeadlessOptions o = ParseHeadlessArgs(argc, argv);
+  // No output may be a file the run reads: the options' outputs are checked
+  // before anything is read, the scripts' as soon as they are parsed.
+  const std::vector<HeadlessNamedFile> inputs = HeadlessInputFiles(o);
+  std::vector<HeadlessNamedFile> written = HeadlessOutputFiles(o);
+  if (const std::string clash = HeadlessOutputClash(inputs, written); !clash.empty()) HeadlessFail(clash);
+  std::vector<HeadlessCommand> script;
+  for (const HeadlessScriptArg& arg : o.scripts) {
+    std::string error;
+    if (!ParseHeadlessScript(arg.file ? ReadScriptFile(arg.value) : arg.value, arg.file ? arg.value : "--keys",
+                             script, error))
+      HeadlessFail(error);
+  }
+  const std::vector<HeadlessNamedFile> scriptWritten = HeadlessScriptOutputFiles(script);
+  if (const std::string clash = HeadlessOutputClash(inputs, scriptWritten); !clash.empty()) HeadlessFail(clash);
+  written.insert(written.end(), scriptWritten.begin(), scriptWritten.end());
 
   // Read every file before touching the machine, so a bad name fails cleanly.
   std::vector<uint8_t> os;
@@ -139,14 +155,6 @@ int main(int argc, char** argv) {
   config.frameHeight = o.height;
   config.sampleRate = o.wavRate;
 
-  std::vector<HeadlessCommand> script;
-  for (const HeadlessScriptArg& arg : o.scripts) {
-    std::string error;
-    if (!ParseHeadlessScript(arg.file ? ReadScriptFile(arg.value) : arg.value, arg.file ? arg.value : "--keys",
-                             script, error))
-      HeadlessFail(error);
-  }
-
   HeadlessOutputs outputs(o);
   HeadlessRunner runner(o, outputs, std::move(script));
   bbcEmulationLoop& loop = runner.Loop();
@@ -165,6 +173,11 @@ int main(int argc, char** argv) {
       HeadlessFail("cannot load state '" + o.loadState + "': " + error);
     std::string notes;
     discs.AdoptRestoredDiscs(notes);
+    // The restored discs' files are the run's too: --save-discs writes them.
+    std::vector<HeadlessNamedFile> restored;
+    for (const zmMountedDisc& disc : discs.Mounted())
+      restored.push_back({"the snapshot's disc in drive " + std::to_string(disc.drive), disc.path});
+    if (const std::string clash = HeadlessOutputClash(restored, written); !clash.empty()) HeadlessFail(clash);
     for (size_t start = 0; start < notes.size();) {
       const size_t end = notes.find('\n', start);
       std::fprintf(stderr, "vorn-headless: %s\n", notes.substr(start, end - start).c_str());

@@ -194,6 +194,68 @@ TEST(HeadlessArguments, AnOptionOfOneValueGivenTwiceIsRefused) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// An output that is a file the run reads (by any name) is refused before
+// anything runs, naming both options, and the file keeps its bytes.
+// (No ROM is needed: nothing runs.)
+TEST(HeadlessArguments, AnOutputThatIsAnInputIsRefusedNamingBoth) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-headless-clash-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto put = [&](const std::string& name) {
+    std::ofstream((dir / name).string(), std::ios::binary) << "the bytes of " + name;
+    return (dir / name).string();
+  };
+  const std::string ssd = put("a.ssd"), uef = put("t.uef"), os = put("os.rom"), rom = put("r.rom"),
+                    script = put("s.txt"), state = put("st.snp");
+  fs::create_symlink(dir / "a.ssd", dir / "link.ssd");
+  fs::create_hard_link(dir / "a.ssd", dir / "hard.ssd");
+  const std::string link = (dir / "link.ssd").string(), hard = (dir / "hard.ssd").string();
+  auto q = [](const std::string& s) { return ShellQuote(s); };
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--mount0 " + q(ssd) + " --save-state " + q(ssd), "--save-state '" + ssd + "' and --mount0 '" + ssd + "'"},
+      {"--mount2 " + q(ssd) + " --png " + q(link), "--png '" + link + "' and --mount2 '" + ssd + "'"},
+      {"--mount1 " + q(hard) + " --vgm " + q(ssd), "--vgm '" + ssd + "' and --mount1 '" + hard + "'"},
+      {"--tape " + q(uef) + " --save-tape " + q(uef), "--save-tape '" + uef + "' and --tape '" + uef + "'"},
+      {"--os " + q(os) + " --wav " + q(os), "--wav '" + os + "' and --os '" + os + "'"},
+      {"--rom 3=" + q(rom) + ",ram --dump-ram " + q(rom), "--dump-ram '" + rom + "' and --rom 3 '" + rom + "'"},
+      {"--script " + q(script) + " --text-dump " + q(script), "--text-dump '" + script + "' and --script '" + script + "'"},
+      {"--load-state " + q(state) + " --save-state " + q(state),
+       "--save-state '" + state + "' and --load-state '" + state + "'"},
+      {"--mount0 " + q(ssd) + " --keys " + q("wait 1 frames\nscreenshot " + ssd),
+       "screenshot (--keys:2) '" + ssd + "' and --mount0 '" + ssd + "'"},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find("vorn-headless: " + c.message + " are one file: the run would write over a file it reads"),
+              std::string::npos) << c.args << ": " << r.output;
+    EXPECT_EQ(r.output.find("cycles:"), std::string::npos) << c.args << ": nothing runs";
+  }
+  for (const std::string name : {"a.ssd", "t.uef", "os.rom", "r.rom", "s.txt", "st.snp"}) {
+    const auto bytes = vornTest::ReadFile(dir / name);
+    ASSERT_TRUE(bytes) << name;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "the bytes of " + name);
+  }
+  // A restored snapshot's discs belong to their files: no output may be one.
+  const std::string disc = (dir / "disc.ssd").string(), saved = (dir / "disc.snp").string();
+  std::ofstream(disc, std::ios::binary) << std::string(40 * 10 * 256, 'D');
+  const std::string tool = ShellQuote(vornTest::ToolPath("vorn-headless"));
+  ASSERT_EQ(RunTool(tool + " --frames 1 --mount0 " + q(disc) + " --save-state " + q(saved)).status, 0);
+  const auto restored = RunTool(tool + " --frames 1 --load-state " + q(saved) + " --wav " + q(disc));
+  EXPECT_EQ(restored.status, 2) << restored.output;
+  EXPECT_NE(restored.output.find("--wav '" + disc + "' and the snapshot's disc in drive 0 '" + disc + "' are one file"),
+            std::string::npos) << restored.output;
+  EXPECT_EQ(fs::file_size(disc), 40u * 10 * 256);
+  // A character device is no file to replace: /dev/null may be written
+  // whatever else is named.
+  const auto r = RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 --png /dev/null --wav /dev/null " +
+                         "--vgm /dev/null --dump-ram /dev/null --text-dump /dev/null");
+  EXPECT_EQ(r.status, 0) << r.output;
+  fs::remove_all(dir);
+}
+
 // An OS ROM shorter than its bank starts no machine: the run says so and
 // carries on (the frames still count).
 TEST(HeadlessArguments, AShortOsRomIsNamedWithItsSize) {
