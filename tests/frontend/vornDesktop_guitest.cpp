@@ -249,22 +249,27 @@ int TextRows(const vornGui::Picture& picture) {
 // ESCAPE that closes the right-button menu is the menu's: BASIC prints no
 // "Escape". Pressed on the picture it is the BBC's, which adds a line of
 // text and a new prompt (the cursor's blinking changes two rows at most).
+// Both keyboard settings: by position, and by character (ESCAPE's key event
+// carries a control character).
 TEST_P(VornDesktopTest, EscapeThatClosesTheRightButtonMenuNeverReachesTheBbc) {
-  const std::optional<Window> frame = StartVorn(DefaultKeymapIni());
-  ASSERT_TRUE(frame) << vorn_->Output();
-  vornGui::Pause(2000);  // the boot screen
-  const int before = TextRows(vornGui::Grab(session_, *frame));
-  ASSERT_GT(before, 20);
-  ASSERT_TRUE(vornGui::Xdotool("mousemove --window " + std::to_string(*frame) + " 320 300 click 3"));
-  vornGui::Pause(700);
-  ASSERT_TRUE(vornGui::Xdotool("keydown Escape sleep 0.15 keyup Escape"));
-  vornGui::Pause(1000);
-  EXPECT_LE(TextRows(vornGui::Grab(session_, *frame)), before + 2) << "ESCAPE reached the BBC";
+  for (bool byCharacter : {false, true}) {
+    SCOPED_TRACE(byCharacter ? "keys by character" : "keys by position");
+    const std::optional<Window> frame = StartVorn(DefaultKeymapIni("", byCharacter));
+    ASSERT_TRUE(frame) << vorn_->Output();
+    vornGui::Pause(2000);  // the boot screen
+    const int before = TextRows(vornGui::Grab(session_, *frame));
+    ASSERT_GT(before, 20);
+    ASSERT_TRUE(vornGui::Xdotool("mousemove --window " + std::to_string(*frame) + " 320 300 click 3"));
+    vornGui::Pause(700);
+    ASSERT_TRUE(vornGui::Xdotool("keydown Escape sleep 0.15 keyup Escape"));
+    vornGui::Pause(1000);
+    EXPECT_LE(TextRows(vornGui::Grab(session_, *frame)), before + 2) << "ESCAPE reached the BBC";
 
-  ASSERT_TRUE(vornGui::TypeKeys(*frame, {"Escape"}, 150));
-  vornGui::Pause(1000);
-  EXPECT_GE(TextRows(vornGui::Grab(session_, *frame)), before + 8) << "ESCAPE on the picture did not reach the BBC";
-  CloseAndReadIni(*frame);
+    ASSERT_TRUE(vornGui::TypeKeys(*frame, {"Escape"}, 150));
+    vornGui::Pause(1000);
+    EXPECT_GE(TextRows(vornGui::Grab(session_, *frame)), before + 8) << "ESCAPE on the picture did not reach the BBC";
+    CloseAndReadIni(*frame);
+  }
 }
 
 // Counts the picture's bright pixels that are white and those that are green.
