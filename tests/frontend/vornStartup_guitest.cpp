@@ -152,6 +152,46 @@ INSTANTIATE_TEST_SUITE_P(
                                true}),
     [](const ::testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.name); });
 
+// "-inifile game.ssd": the disc image is not read as settings and is the
+// same file after the close; the settings go to the fallback file.
+TEST_F(VornStartupTest, AnIniFileThatIsADiscImageIsNeverWrittenOver) {
+  if (const std::string why = MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
+  std::string disc(40 * 10 * 256, '\0');
+  disc.replace(0, 8, "GAME    ");
+  vornGui::WriteText(dir_ / "game.ssd", disc);
+  vornGui::VornProcess vorn(dir_, {"-inifile", "game.ssd"});
+
+  // Read as no settings: a first start, which asks for the ROM folder.
+  const std::optional<Window> question = session_.WaitForWindow(vorn.pid(), "ROM images needed", 30);
+  ASSERT_TRUE(question) << session_.DescribeWindows(vorn.pid()) << "; " << vorn.Output();
+  // The warning's box comes up over it.
+  ASSERT_TRUE(vornGui::WaitForMessageBox(session_, vorn.pid(), *question, 30)) << "no message box; " << vorn.Output();
+  vornGui::DismissMessageBoxes(session_, vorn.pid(), *question);
+  vornGui::Pause(300);
+  vornGui::Xdotool("windowfocus --sync " + std::to_string(*question) + " key Escape");
+  const std::optional<Window> frame = session_.WaitForWindow(vorn.pid(), vornGui::kMainTitle, 30);
+  ASSERT_TRUE(frame) << session_.DescribeWindows(vorn.pid()) << vorn.Output();
+  EXPECT_NE(vorn.Output().find("game.ssd\" is not an INI file (it holds NUL bytes); it is not read and will not be "
+                               "written"),
+            std::string::npos)
+      << vorn.Output();
+  for (int round = 0; round < 10 && vornGui::DismissMessageBoxes(session_, vorn.pid(), *frame) > 0; ++round)
+    vornGui::Pause(300);
+  ASSERT_TRUE(vorn.Running()) << vorn.Output();
+  session_.RequestClose(*frame);
+  // The close says where the settings went instead, in a box of its own.
+  std::optional<int> status;
+  for (int round = 0; round < 60 && !status; ++round) {
+    vornGui::DismissMessageBoxes(session_, vorn.pid(), *frame);
+    status = vorn.WaitForExit(1);
+  }
+  ASSERT_TRUE(status) << "still running after the close; " << vorn.Output();
+  EXPECT_EQ(*status, 0) << vorn.Output();
+  EXPECT_EQ(vornGui::ReadText(dir_ / "game.ssd"), disc);
+  EXPECT_NE(vorn.Output().find("it is not an INI file, so it is not written over"), std::string::npos) << vorn.Output();
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "vorn-unsaved.ini"));
+}
+
 // Without a display there is nothing to show a message in: the program says
 // so on standard error and ends, leaving no INI file behind.
 TEST_F(VornStartupTest, EndsWithAnErrorWhenThereIsNoDisplay) {
