@@ -58,6 +58,10 @@ zmHardwareDialog::zmHardwareDialog(wxWindow* parent, const zmMiscConfig& misc, c
   inUse_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(420, -1),
                             wxST_ELLIPSIZE_MIDDLE);
   top->Add(inUse_, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+  // Two lines' room, so that the dialog keeps its size as the text changes.
+  problem_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(420, -1));
+  problem_->SetMinSize(wxSize(420, 2 * problem_->GetCharHeight()));
+  top->Add(problem_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* apply = new wxButton(this, wxID_OK, "Apply and hard reset");
@@ -80,12 +84,18 @@ bool zmHardwareDialog::ChooseFile(const wxString& caption, const wxString& curre
 
 wxString zmHardwareDialog::GetRomInUseText() const { return inUse_ ? inUse_->GetLabel() : wxString(); }
 
+wxString zmHardwareDialog::GetRomProblemText() const { return problem_ ? problem_->GetLabel() : wxString(); }
+
 void zmHardwareDialog::RefreshRows() {
   for (Row& row : rows_) {
     if (row.path) row.path->ChangeValue(zmFsRomPath(roms_, row.choice.identifier));
     if (row.choice.identifier == misc_.discInterface) row.radio->SetValue(true);
   }
   if (inUse_) inUse_->SetLabel(zmFsRomInUse(roms_, misc_.discInterface));
+  if (problem_) {
+    problem_->SetLabel(zmFsRomProblem(roms_, misc_.discInterface));
+    problem_->Wrap(420);
+  }
 }
 
 void zmHardwareDialog::OnRadio(wxCommandEvent& event) {

@@ -1,7 +1,9 @@
 // "Hardware": the disc interface of the emulated machine and, for each
 // interface, the image file of its filing system ROM. Its one way to accept,
 // "Apply and hard reset", also puts the chosen interface's filing system ROM
-// into the sideways slot kept for it.
+// into the sideways slot kept for it (one is found when none is kept). The
+// dialog says which ROM that is and, when the machine will not boot it (no
+// ROM, one it cannot read, one for another interface), why not.
 //
 // Use: build it on the configuration's misc and ROM sections and ShowModal().
 // On wxID_OK copy GetMiscConfig() and GetRomsConfig() back and set the
@@ -36,8 +38,10 @@ class zmHardwareDialog : public wxDialog {
     wxButton* browse = nullptr;   // null for "None"
   };
   const std::vector<Row>& GetRows() const { return rows_; }
-  // The line that says which filing system ROM will be used.
+  // The line that says which filing system ROM will be used, and the one
+  // that says why it will not boot (empty when nothing stands in its way).
   wxString GetRomInUseText() const;
+  wxString GetRomProblemText() const;
 
  protected:
   // Asks for a ROM image file; virtual so that tests can answer instead.
@@ -53,4 +57,5 @@ class zmHardwareDialog : public wxDialog {
   zmRomsConfig roms_;
   std::vector<Row> rows_;
   wxStaticText* inUse_ = nullptr;
+  wxStaticText* problem_ = nullptr;
 };

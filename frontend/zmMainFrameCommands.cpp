@@ -2,9 +2,11 @@
 // status bar ask of it. The configuration dialogs stop the emulation while
 // they are open; every command that changes a setting ends by bringing the
 // display and the menus up to date.
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "dialogs/zmDiscInterfaceChoice.h"
 #include "dialogs/zmHardwareDialog.h"
 #include "dialogs/zmKeymapDialog.h"
 #include "dialogs/zmQuickstartDialog.h"
@@ -112,7 +114,12 @@ void zmMainFrame::OnRomsDialog(wxCommandEvent&) {
   ModalBackground();
   zmRomsDialog dialog(this, config_.roms);
   const int result = dialog.ShowModal();
-  if (result == wxID_OK || result == zmRomsDialog::ApplyAndReset) config_.roms = dialog.GetRomsConfig();
+  if (result == wxID_OK || result == zmRomsDialog::ApplyAndReset) {
+    config_.roms = dialog.GetRomsConfig();
+    // A known filing system ROM without its disc interface would be silent.
+    if (const wxString matched = zmMatchDiscInterface(config_.roms, config_.misc); !matched.empty())
+      wxLogMessage("%s", matched);
+  }
   if (result == zmRomsDialog::ApplyAndReset) ReapplyConfig();
   loop_.stopped = false;
 }

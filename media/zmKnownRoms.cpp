@@ -22,8 +22,9 @@ constexpr zmKnownRom knownRoms[] = {
      "45bd55dc0f6f0f8f1fe9e2481de7def206565eec8f600ba3068b849ca4132079"},
     {"Acorn 1770 DFS 2.26", zmRomRole::FilingSystem, "acorn1770", nullptr,
      "83d97c7170b35c26597896a2c0c202d65c98671207250255620a8003d2784e1d"},
+    // The Challenger's 256K and 512K boards differ only in their RAM disc.
     {"Opus Challenger DFS 1.03", zmRomRole::FilingSystem, "chal256", nullptr,
-     "8af4f31754196eecaccb6bfbffdb9c0a2e9d8acc6c062d11a9cd4004ca3daf4a"},
+     "8af4f31754196eecaccb6bfbffdb9c0a2e9d8acc6c062d11a9cd4004ca3daf4a", "chal512"},
     {"Acorn DNFS 1.20", zmRomRole::FilingSystem, "", needs8271,
      "e745e34895225a6650b712c1dd0656cb0b0b15f072a8ae6d9ea8d1ac257eb3d6"},
     {"6502 second processor client ROM 1.10", zmRomRole::Other, "", forTube,
@@ -69,6 +70,27 @@ bool ReadWhole(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::span<const zmKnownRom> zmKnownRomTable() { return knownRoms; }
+
+bool zmRomDrives(const zmKnownRom& rom, const std::string& identifier) {
+  return !identifier.empty() && (identifier == rom.discInterface || identifier == rom.alsoDrives);
+}
+
+const zmKnownRom* zmIdentifyRomFile(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = ec.message();
+    return nullptr;
+  }
+  // Only an image of a known size can be one: no other file is read.
+  if (!HasKnownSize(size)) return nullptr;
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(path, bytes)) {
+    error = "it cannot be opened";
+    return nullptr;
+  }
+  return zmIdentifyRom(bytes);
+}
 
 const zmKnownRom* zmIdentifyRom(std::span<const uint8_t> image) {
   if (!HasKnownSize(image.size())) return nullptr;

@@ -24,7 +24,11 @@ struct zmKnownRom {
   const char* discInterface;  // the interface a filing system drives; "" for none
   const char* notUsable;      // why Vorn cannot use it yet; null when it can
   const char* sha256;         // of the whole image, lower-case hex
+  const char* alsoDrives = "";  // a second interface the filing system drives
 };
+
+// Whether the filing system `rom` drives the disc interface `identifier`.
+bool zmRomDrives(const zmKnownRom& rom, const std::string& identifier);
 
 // Every image Vorn knows. Usable filing systems come in the order they are
 // preferred: the first one found is the one a folder's set boots with.
@@ -32,6 +36,10 @@ std::span<const zmKnownRom> zmKnownRomTable();
 
 // The table's entry for these bytes, or null for an image Vorn does not know.
 const zmKnownRom* zmIdentifyRom(std::span<const uint8_t> image);
+
+// The table's entry for the image file at `path`, or null: for a file Vorn
+// does not know, and (with `error` saying why) for one it cannot read.
+const zmKnownRom* zmIdentifyRomFile(const std::filesystem::path& path, std::string& error);
 
 struct zmFoundRom {
   std::filesystem::path path;

@@ -56,7 +56,22 @@ TEST(KnownRoms, EveryRealImageIsRecognisedWithItsRoleAndInterface) {
     EXPECT_EQ(rom->role, real.role) << real.file;
     EXPECT_STREQ(rom->discInterface, real.discInterface) << real.file;
     EXPECT_EQ(rom->notUsable == nullptr, real.usable) << real.file;
+    std::string error;
+    EXPECT_EQ(zmIdentifyRomFile(vornTest::RomsDir() / real.file, error), rom) << real.file;
+    EXPECT_EQ(error, "");
   }
+  EXPECT_TRUE(zmRomDrives(Known("Opus Challenger DFS 1.03"), "chal256"));
+  EXPECT_TRUE(zmRomDrives(Known("Opus Challenger DFS 1.03"), "chal512"));
+  EXPECT_FALSE(zmRomDrives(Known("Opus Challenger DFS 1.03"), "acorn1770"));
+  EXPECT_TRUE(zmRomDrives(Known("Acorn 1770 DFS 2.26"), "acorn1770"));
+  EXPECT_FALSE(zmRomDrives(Known("Acorn 1770 DFS 2.26"), ""));
+  EXPECT_FALSE(zmRomDrives(Known("Acorn DNFS 1.20"), ""));
+}
+
+TEST(KnownRoms, AFileThatCannotBeReadSaysWhy) {
+  std::string error;
+  EXPECT_EQ(zmIdentifyRomFile("/no/such/folder/os12.rom", error), nullptr);
+  EXPECT_NE(error, "");
 }
 
 // A file of the right size is not taken for a ROM unless every byte agrees.

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "dialogs/zmHardwareDialog.h"
 #include "dialogs/zmQuickstartDialog.h"
 #include "dialogs/zmRomFolderDialog.h"
+#include "dialogs/zmRomsDialog.h"
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmMainFrame.h"
 #include "machine/bbcDisc.h"
@@ -92,10 +94,11 @@ class DialogsEndToEndTest : public ::testing::Test {
 
   // Starts the program on an INI file: BASIC in slot 15, slot 14 for the
   // filing system, and the interface given.
-  void Start(const std::string& discInterface, const std::string& gameDir = "") {
+  void Start(const std::string& discInterface, const std::string& gameDir = "", bool fsSlot = true) {
     const fs::path ini = dir_.Path() / "vorn.ini";
     std::ofstream(ini) << "[Roms]\nOs=" << Rom("os12.rom") << "\n15=" << Rom("basic2.rom") << "\n14="
-                       << (discInterface == "acorn1770" ? Rom("dfs226.rom") : "") << "\nFsSlot=14\nfs_rom_acorn1770="
+                       << (discInterface == "acorn1770" ? Rom("dfs226.rom") : "") << (fsSlot ? "\nFsSlot=14" : "")
+                       << "\nfs_rom_acorn1770="
                        << Rom("dfs226.rom") << "\nfs_rom_chal256=" << Rom("chal103.rom")
                        << "\n[Misc]\nLimitSpeed=0\nDiscInterface=" << discInterface << "\n[Sound]\nEnabled=0\n"
                        << "[Video]\nFrameSkip=1\nFullScreenScanlinesMode=single\nWindowedScanlinesMode=single\n"
@@ -128,17 +131,29 @@ class DialogsEndToEndTest : public ::testing::Test {
   }
 
   static bool ShowsPrompt() { return ScreenText().find("\n>") != std::string::npos; }
+  void BootTheChallengerFromTheHardwareDialog(bool fsSlot);
 
   ScratchDir dir_;
   zmMainFrame* frame_ = nullptr;
 };
 
+// With and without a filing system slot chosen in the ROMs dialog.
 TEST_F(DialogsEndToEndTest, HardwareDialogInterfaceAndRomBootThatFilingSystem) {
-  Start("none");
+  for (const bool fsSlot : {true, false}) {
+    SCOPED_TRACE(fsSlot ? "FsSlot=14" : "no FsSlot");
+    if (frame_) frame_->Close(true);
+    vornHostTest::Pump(100);
+    BootTheChallengerFromTheHardwareDialog(fsSlot);
+  }
+}
+
+void DialogsEndToEndTest::BootTheChallengerFromTheHardwareDialog(bool fsSlot) {
+  Start("none", "", fsSlot);
   ASSERT_TRUE(RunUntil(ShowsPrompt, 10000)) << ScreenText();
   EXPECT_EQ(ScreenText().find("DFS"), std::string::npos) << ScreenText();
 
   bool driven = false;
+  wxString inUse, problem;
   Command(zmID_HARDWARE_DIALOG, [&] {
     auto* dialog = OpenDialog<zmHardwareDialog>();
     if (!dialog) return;
@@ -147,11 +162,37 @@ TEST_F(DialogsEndToEndTest, HardwareDialogInterfaceAndRomBootThatFilingSystem) {
       vornDialogTest::Choose(row.radio);
       driven = true;
     }
+    inUse = dialog->GetRomInUseText();
+    problem = dialog->GetRomProblemText();
     Click(dialog->FindWindow(wxID_OK));
   });
   ASSERT_TRUE(driven) << "the Hardware dialog did not open";
+  EXPECT_EQ(inUse, "Slot 14 will hold " + Rom("chal103.rom"));
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(frame_->GetConfig().roms.fsSlot, 14);
   std::memset(bbcMainRam + 0x7C00, ' ', 1000);
   EXPECT_TRUE(RunUntil([] { return ScreenText().find("OPUS CHALLENGER 256K") != std::string::npos && ShowsPrompt(); },
+                       10000))
+      << ScreenText();
+}
+
+// A DFS put into a slot in the ROMs dialog with no disc interface chosen
+// gets its interface, so that it boots instead of staying silent.
+TEST_F(DialogsEndToEndTest, ADfsSetInTheRomsDialogBootsWithItsInterface) {
+  Start("none", "", false);
+  ASSERT_TRUE(RunUntil(ShowsPrompt, 10000)) << ScreenText();
+  bool driven = false;
+  Command(zmID_ROMS_DIALOG, [&] {
+    auto* dialog = OpenDialog<zmRomsDialog>();
+    if (!dialog) return;
+    dialog->GetRow(14).path->SetValue(Rom("dfs226.rom"));
+    driven = true;
+    Click(dialog->FindWindow(zmRomsDialog::ApplyAndReset));
+  });
+  ASSERT_TRUE(driven) << "the ROMs dialog did not open";
+  EXPECT_EQ(frame_->GetConfig().misc.discInterface, "acorn1770");
+  std::memset(bbcMainRam + 0x7C00, ' ', 1000);
+  EXPECT_TRUE(RunUntil([] { return ScreenText().find("Acorn 1770 DFS") != std::string::npos && ShowsPrompt(); },
                        10000))
       << ScreenText();
 }

@@ -106,13 +106,32 @@ TEST_F(HardwareDialogTest, ABlankRomFieldKeepsTheFilingSystemRomAndTheDialogSays
   EXPECT_EQ(dialog.GetRomsConfig().slots[14], (zmRomSlot{"dfs226.rom", true}));
 }
 
-TEST_F(HardwareDialogTest, WithoutAFilingSystemSlotOnlyTheInterfaceChanges) {
+// Without a filing system slot the ROM still goes into one: the dialog says
+// which, and that slot becomes the filing system slot.
+TEST_F(HardwareDialogTest, WithoutAFilingSystemSlotTheRomGoesIntoAFreeSlot) {
   roms_.fsSlot = -1;
+  roms_.fsRoms["chal256"] = "chal103.rom";
+  TestHardwareDialog dialog(nullptr, misc_, roms_);
+  Choose(RowOf(dialog, "chal256").radio);
+  EXPECT_EQ(dialog.GetRomInUseText(), "Slot 13 will hold chal103.rom");
+  Click(dialog.FindWindow(wxID_OK));
+  EXPECT_EQ(dialog.GetMiscConfig().discInterface, "chal256");
+  EXPECT_EQ(dialog.GetRomsConfig().fsSlot, 13);
+  EXPECT_EQ(dialog.GetRomsConfig().slots[13].path, "chal103.rom");
+  EXPECT_EQ(dialog.GetRomsConfig().slots[14], roms_.slots[14]);
+}
+
+// The dialog says why the machine would not boot the filing system, and
+// says nothing once it would.
+TEST_F(HardwareDialogTest, SaysWhyTheChosenFilingSystemWillNotBoot) {
+  roms_.fsRoms["watford1770"] = "no-such-watford.rom";
   TestHardwareDialog dialog(nullptr, misc_, roms_);
   Choose(RowOf(dialog, "watford1770").radio);
-  Click(dialog.FindWindow(wxID_OK));
-  EXPECT_EQ(dialog.GetMiscConfig().discInterface, "watford1770");
-  EXPECT_EQ(dialog.GetRomsConfig().slots, roms_.slots);
+  EXPECT_TRUE(dialog.GetRomProblemText().StartsWith("The ROM cannot be read (")) << dialog.GetRomProblemText();
+  Choose(RowOf(dialog, "none").radio);
+  EXPECT_EQ(dialog.GetRomProblemText(), "");
+  Choose(RowOf(dialog, "chal512").radio);  // no ROM of its own, and the slot's cannot be read
+  EXPECT_TRUE(dialog.GetRomProblemText().StartsWith("The ROM cannot be read (")) << dialog.GetRomProblemText();
 }
 
 TEST_F(HardwareDialogTest, BrowsingSetsTheInterfacesRomWithItsCaption) {
