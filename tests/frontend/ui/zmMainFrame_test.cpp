@@ -1103,6 +1103,36 @@ TEST_F(MainFrame, FastForwardIsAToggleThatTheStatusBarShows) {
   EXPECT_FALSE(Checked(zmID_FAST_FORWARD));
 }
 
+// The default window is 640 pixels wide: running flat out with a changed
+// disc and a sound recording, every text of its status bar is whole.
+TEST_F(MainFrame, TheDefaultWindowsStatusBarShowsEveryTextWhole) {
+  Start(Ini());
+  const wxString ssd = MakeDisc("game.ssd", 40 * 10 * 256);
+  dialogs->discs = {ssd};
+  Command(2024);
+  ASSERT_TRUE(bbcDisc::WriteByte(0, 0, 0, 0, 0, bbcDensityAny, 1));
+  Command(zmID_FAST_FORWARD);
+  Command(zmID_START_RECORDING);
+  Idle(10);
+  vornUiTest::Pump(300);
+  Idle(2);
+  zmStatusBar* bar = frame->GetStatusBarWindow();
+  ASSERT_EQ(bar->GetSize().GetWidth(), 640);
+  EXPECT_TRUE(bar->GetStatusText(0).EndsWith("MHz >>")) << bar->GetStatusText(0);
+  EXPECT_EQ(bar->GetStatusText(1), "Sound rec");
+  EXPECT_TRUE(bar->GetStatusText(3).EndsWith(" *")) << bar->GetStatusText(3);
+  for (int i = 0; i < zmStatusFieldCount; ++i) {
+    if (i == zmStatusSliderField) continue;
+    wxRect rect;
+    ASSERT_TRUE(bar->GetFieldRect(i, rect));
+    EXPECT_LE(rect.GetRight(), 640);
+    EXPECT_LE(bar->GetTextExtent(bar->GetStatusText(i)).GetWidth() + 4, rect.width) << bar->GetStatusText(i);
+  }
+  Command(zmID_FAST_FORWARD);
+  dialogs->vgms = {wxString()};
+  Command(zmID_STOP_RECORDING);
+}
+
 // Edit > Paste, from the clipboard, on the real OS and BASIC: a line of
 // mixed case and symbols comes out on the mode 7 screen exactly as written.
 TEST_F(MainFrame, PastingALineOfMixedCaseAndSymbolsPutsThatLineOnTheScreen) {
