@@ -16,34 +16,6 @@ namespace {
 
 void Complain(const std::string& message) { std::fprintf(stderr, "vorn-headless: %s\n", message.c_str()); }
 
-void Put16(std::vector<uint8_t>& bytes, uint32_t value) {
-  bytes.push_back(uint8_t(value));
-  bytes.push_back(uint8_t(value >> 8));
-}
-void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
-  Put16(bytes, value & 0xFFFF);
-  Put16(bytes, value >> 16);
-}
-
-// A RIFF WAVE file of 16-bit mono PCM, the samples given as little-endian bytes.
-std::vector<uint8_t> WavFile(const std::vector<uint8_t>& samples, int rate) {
-  const uint32_t dataBytes = uint32_t(samples.size());
-  std::vector<uint8_t> bytes = {'R', 'I', 'F', 'F'};
-  Put32(bytes, 36 + dataBytes);
-  for (char c : std::string("WAVEfmt ")) bytes.push_back(uint8_t(c));
-  Put32(bytes, 16);
-  Put16(bytes, 1);  // PCM
-  Put16(bytes, 1);  // mono
-  Put32(bytes, uint32_t(rate));
-  Put32(bytes, uint32_t(rate) * 2);
-  Put16(bytes, 2);   // bytes per frame
-  Put16(bytes, 16);  // bits per sample
-  for (char c : std::string("data")) bytes.push_back(uint8_t(c));
-  Put32(bytes, dataBytes);
-  bytes.insert(bytes.end(), samples.begin(), samples.end());
-  return bytes;
-}
-
 }  // namespace
 
 bool HeadlessWriteFile(const std::string& path, const void* data, size_t size, std::string& why) {
@@ -64,6 +36,8 @@ void HeadlessOutputs::Start(std::optional<uint32_t> lastFrame) {
   if (!options_.vgm.empty()) bbcSound::StartRecording();
   bbcSound::ApplyQueuedWrites();  // the WAV file starts from now
   startTick_ = bbcChipTick();
+  if (std::string why; !options_.wav.empty() && wav_.Open(options_.wav, options_.wavRate, why))
+    block_.resize(size_t(options_.wavRate / 50 + 1) * 2);
 }
 
 bool HeadlessOutputs::WantsFrame(uint32_t number) const {
@@ -98,14 +72,16 @@ std::vector<uint8_t> HeadlessRam(bool plus) {
 }
 
 void HeadlessOutputs::FeedSound() {
-  if (options_.wav.empty()) {
+  if (!wav_.IsOpen()) {
     bbcSound::ApplyQueuedWrites();
     return;
   }
-  // The samples due by now on the chip's grid, 16-bit little-endian.
-  const size_t old = samples_.size();
-  samples_.resize(old + size_t(bbcSound::FramesDue()) * 2);
-  bbcSound::RenderMono16(samples_.data() + old, uint32_t((samples_.size() - old) / 2));
+  // The samples due by now on the chip's grid, 16-bit little-endian; a
+  // feed brings 20 ms, the block grows only for a longer one.
+  const uint32_t due = bbcSound::FramesDue();
+  if (size_t(due) * 2 > block_.size()) block_.resize(size_t(due) * 2);
+  const uint32_t made = bbcSound::RenderMono16(block_.data(), due);
+  wav_.Append(std::span<const uint8_t>(block_.data(), size_t(made) * 2));
 }
 
 bool HeadlessOutputs::Finish() {
@@ -129,8 +105,7 @@ bool HeadlessOutputs::Finish() {
     }
   }
   if (!options_.wav.empty()) {
-    const std::vector<uint8_t> wav = WavFile(samples_, options_.wavRate);
-    if (std::string why; !HeadlessWriteFile(options_.wav, wav.data(), wav.size(), why)) {
+    if (std::string why; !wav_.Finish(why)) {
       Complain("cannot write WAV file '" + options_.wav + "': " + why);
       ok = false;
     }

@@ -1,7 +1,7 @@
 // What the runner writes: the numbered frames of --png-every as they
 // complete, the last complete frame (--png), the sound chip's record as a
 // VGM file that lasts as long as the run, the sound as 16-bit samples
-// (--wav) and the RAM at the end.
+// (--wav, written as the run goes) and the RAM at the end.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/headlessOptions.h"
+#include "tools/headlessWav.h"
 
 // Writes a whole file (a character device straight); false with the
 // system's reason in `why` when it cannot be written.
@@ -51,5 +52,6 @@ class HeadlessOutputs {
   int lastWidth_ = 0, lastHeight_ = 0;
   uint32_t lastNumber_ = 0;
   int32_t startTick_ = 0;
-  std::vector<uint8_t> samples_;  // 16-bit little-endian
+  HeadlessWavWriter wav_;       // open from Start while --wav is being written
+  std::vector<uint8_t> block_;  // one feed's samples on their way to wav_
 };

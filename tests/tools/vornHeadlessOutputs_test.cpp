@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -121,6 +123,21 @@ TEST_F(HeadlessTest, TheWavFileHasTheRunsLengthAndTheTonesPitch) {
   ASSERT_LT(to, samples.size());
   for (size_t i = from; i < to; ++i) crossings += samples[i - 1] < 0 && samples[i] >= 0;
   EXPECT_NEAR(double(crossings), chipHz, 2.0);
+}
+
+TEST_F(HeadlessTest, AWavRunStoppedPartWayLeavesTheOldFileAndNothingElse) {
+  std::ofstream(Path("s.wav")) << "the old recording";
+  // A file size limit of 256 KB stops the run 3 s into a 20 s recording:
+  // SIGXFSZ ends it, or the write fails with EFBIG where the signal is ignored.
+  const auto r = vornTest::RunTool("ulimit -f 256; " + ShellQuote(vornTest::ToolPath("vorn-headless")) + machine +
+                                   " --seconds 20 --wav " + ShellQuote(Path("s.wav")));
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_EQ(vornTest::ReadFile(Path("s.wav")), std::optional<std::vector<uint8_t>>(
+                                                   std::vector<uint8_t>{'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'r', 'e',
+                                                                        'c', 'o', 'r', 'd', 'i', 'n', 'g'}));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"s.wav"});
 }
 
 // Every output the runner writes at the end: the option and what its
