@@ -31,7 +31,33 @@ struct HostSndState {
   std::atomic<uint32_t> playPos{0};
   std::atomic<uint32_t> committedPos{0};  // the write position, published once the frames before it are written
   std::atomic<uint32_t> gain65536{0};
+  std::atomic<bool> ranDry{false};  // the callback played silence for want of frames
 };
+
+// Half the buffer, in whole frames: the margin queued ahead of the device.
+static uint32_t Margin(const HostSndState* state) {
+  return static_cast<uint32_t>(state->buffer.size()) / state->blockAlign / 2 * state->blockAlign;
+}
+
+// Appends `bytes` bytes from `from` (or silence when null) as far as they fit.
+static uint32_t Append(HostSndState* state, const uint8_t* from, uint32_t bytes) {
+  const uint32_t size = static_cast<uint32_t>(state->buffer.size());
+  const uint32_t play = state->playPos.load(std::memory_order_acquire);
+  const HostSndRegion region = HostSnd_FreeRegion(size, state->writePos, play, state->blockAlign);
+  const uint32_t whole = bytes / state->blockAlign * state->blockAlign;
+  const uint32_t n1 = std::min(whole, region.bytes1), n2 = std::min(whole - n1, region.bytes2);
+  uint8_t* const to = state->buffer.data();
+  if (from) {
+    std::memcpy(to + region.offset1, from, n1);
+    std::memcpy(to, from + n1, n2);
+  } else {
+    std::memset(to + region.offset1, HostSnd_SilenceByte(state->bits), n1);
+    std::memset(to, HostSnd_SilenceByte(state->bits), n2);
+  }
+  state->writePos = (state->writePos + n1 + n2) % size;
+  state->committedPos.store(state->writePos, std::memory_order_release);
+  return n1 + n2;
+}
 
 static void AudioCallback(void* user, Uint8* stream, int len) {
   auto* state = static_cast<HostSndState*>(user);
@@ -48,8 +74,9 @@ static void AudioCallback(void* user, Uint8* stream, int len) {
     pos += n;
     if (pos == size) pos = 0;
   }
-  // The emulation fell behind: silence until it catches up.
+  // The emulation fell behind (or stopped): silence until it catches up.
   std::memset(stream + done, HostSnd_SilenceByte(state->bits), total - done);
+  if (done < total) state->ranDry.store(true, std::memory_order_relaxed);
   state->playPos.store(pos, std::memory_order_release);
   HostSnd_ApplyGain(stream, total, state->bits, state->gain65536.load(std::memory_order_relaxed));
 }
@@ -134,7 +161,8 @@ void HostSnd_SetSoundParameters(HostSndState* state, int hz, int bits, int chann
 
   HostTrace("HostSnd_SetSoundParameters: fill buffer with silence...\n");
   state->buffer.assign(static_cast<size_t>(len_samples) * state->blockAlign, HostSnd_SilenceByte(bits));
-  state->writePos = static_cast<uint32_t>(len_samples / 2) * state->blockAlign;
+  state->writePos = Margin(state);
+  state->ranDry.store(false, std::memory_order_relaxed);
   state->playPos.store(0, std::memory_order_relaxed);
   state->committedPos.store(state->writePos, std::memory_order_release);
 
@@ -183,16 +211,13 @@ void HostSnd_StopPlaying(HostSndState* state) {
 
 uint32_t HostSnd_Queue(HostSndState* state, const uint8_t* frames, uint32_t bytes) {
   if (!state || state->device == 0 || !frames) return 0;
-  const uint32_t size = static_cast<uint32_t>(state->buffer.size());
-  const uint32_t play = state->playPos.load(std::memory_order_acquire);
-  const HostSndRegion region = HostSnd_FreeRegion(size, state->writePos, play, state->blockAlign);
-  const uint32_t whole = bytes / state->blockAlign * state->blockAlign;
-  const uint32_t n1 = std::min(whole, region.bytes1), n2 = std::min(whole - n1, region.bytes2);
-  std::memcpy(state->buffer.data() + region.offset1, frames, n1);
-  std::memcpy(state->buffer.data(), frames + n1, n2);
-  state->writePos = (state->writePos + n1 + n2) % size;
-  state->committedPos.store(state->writePos, std::memory_order_release);
-  return n1 + n2;
+  // After the device ran dry the margin is gone: queue it again as silence,
+  // or every later callback that comes just before a feed would run dry too.
+  if (state->ranDry.exchange(false, std::memory_order_relaxed)) {
+    const uint32_t queued = HostSnd_GetQueuedBytes(state);
+    if (queued < Margin(state)) Append(state, nullptr, Margin(state) - queued);
+  }
+  return Append(state, frames, bytes);
 }
 
 bool HostSnd_IsPlaying(const HostSndState* state) { return state && state->playing; }

@@ -1,7 +1,8 @@
 // Host sound output: one looping buffer of sample frames used as a queue.
 // The emulation appends the frames it made on emulated time; the device
 // plays them in order on its own clock. While the device runs ahead of the
-// emulation it plays silence; frames that find the buffer full are dropped.
+// emulation it plays silence, and the next frames queued go after half a
+// buffer of silence again; frames that find the buffer full are dropped.
 // So the buffer's length bounds the delay, and the sound heard is the
 // machine's sample for sample whenever the emulation keeps real speed.
 #pragma once

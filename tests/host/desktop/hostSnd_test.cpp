@@ -249,6 +249,27 @@ TEST(HostSnd, TheQueueTakesWholeFramesUpToOneFrameShortOfFullAndDrainsAsItPlays)
   for (size_t i = size / 2; i < std::min<size_t>(raw->size(), size - 2); ++i) ASSERT_EQ((*raw)[i], 0x11) << i;
 }
 
+TEST(HostSnd, AfterTheDeviceRanDryTheNextFramesGoAfterHalfABufferOfSilence) {
+  const auto file = CaptureFile("dry");
+  UseDiskDriver(file);
+  HostSndState* snd = HostSnd_Start(nullptr);
+  ASSERT_NE(snd, nullptr);
+  HostSnd_SetSoundParameters(snd, 22050, 16, 1, (22050 / 50) * 4);
+  const uint32_t size = HostSnd_GetBufferBytes(snd);
+  const std::vector<uint8_t> frames(400, 0x11);
+  // While the queue never empties, frames go straight after the others.
+  EXPECT_EQ(HostSnd_Queue(snd, frames.data(), 400), 400u);
+  EXPECT_EQ(HostSnd_GetQueuedBytes(snd), size / 2 + 400);
+  HostSnd_Play(snd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // 80 ms queued: it runs dry
+  EXPECT_EQ(HostSnd_GetQueuedBytes(snd), 0u);
+  EXPECT_EQ(HostSnd_Queue(snd, frames.data(), 400), 400u);
+  // Less what callbacks took since: a chunk of 256 frames each, two at most.
+  EXPECT_GE(HostSnd_GetQueuedBytes(snd), size / 2 + 400 - 2 * 512);
+  HostSnd_Stop(snd);
+  std::filesystem::remove(file);
+}
+
 TEST(HostSnd, NoDeviceGivesNoState) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   EXPECT_EQ(HostSnd_Start(nullptr), nullptr);
