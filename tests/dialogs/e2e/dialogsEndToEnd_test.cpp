@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,9 +222,18 @@ TEST_F(DialogsEndToEndTest, AFirstStartWithTheRomFolderBootsBasicAndTheDfs) {
   vornHostTest::Pump(100);
   std::ifstream in(dir_.Path() / "vorn.ini");
   const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(ini.find("Os=" + Rom("os12.rom") + "\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("14=" + Rom("dfs226.rom") + "\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("fs_rom_chal256=" + Rom("chal103.rom") + "\n"), std::string::npos) << ini;
+  // The folder is stored as it was given, which may hold "..": the names
+  // are compared as paths.
+  const auto names = [&ini](const std::string& key, const char* rom) {
+    std::istringstream lines(ini);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(key + "=", 0) == 0 && fs::path(line.substr(key.size() + 1)).lexically_normal() == Rom(rom))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(names("Os", "os12.rom")) << ini;
+  EXPECT_TRUE(names("14", "dfs226.rom")) << ini;
+  EXPECT_TRUE(names("fs_rom_chal256", "chal103.rom")) << ini;
 }
 
 TEST_F(DialogsEndToEndTest, QuickstartBootsTheChosenGameWithBothSides) {
