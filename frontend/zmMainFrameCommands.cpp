@@ -128,9 +128,16 @@ void zmMainFrame::OnSoundDialog(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
   loop_.stopped = true;
   ModalBackground();
-  zmSoundDialog dialog(this, config_.sound);
+  // Enabled shows what the menu's tick shows: whether sound is heard.
+  zmSoundConfig shown = config_.sound;
+  shown.enabled = config_.sound.enabled && sound_;
+  zmSoundDialog dialog(this, shown);
   if (dialog.ShowModal() == wxID_OK) {
-    config_.sound = dialog.GetSoundConfig();
+    zmSoundConfig chosen = dialog.GetSoundConfig();
+    // Left as shown, the setting stays as it was: sound asked for without a
+    // device stays asked for, for a run with one.
+    if (chosen.enabled == shown.enabled) chosen.enabled = config_.sound.enabled;
+    config_.sound = chosen;
     // Host sound starts again with the new parameters. Switching off clears
     // the enabled setting, so the dialog's choice is taken first.
     const bool enabled = config_.sound.enabled;

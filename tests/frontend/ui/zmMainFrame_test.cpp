@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <set>
 
+#include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/listctrl.h>
@@ -28,6 +29,7 @@
 
 #include "dialogs/zmKeymap.h"
 #include "dialogs/zmQuickstartDialog.h"
+#include "dialogs/zmSoundDialog.h"
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmDiscDropTarget.h"
 #include "frontend/zmDisplayWindow.h"
@@ -629,8 +631,13 @@ TEST_F(MainFrame, ConfigurationDialogsStopTheEmulationWhileOpen) {
 TEST_F(MainFrame, OkInTheSoundDialogKeepsSoundOn) {
   Start(Ini("[Sound]\nEnabled=1\n"));
   ASSERT_TRUE(frame->GetConfig().sound.enabled);
-  vornUiTest::DialogAnswerer hook([](wxDialog*) { return int(wxID_OK); });
+  bool shownEnabled = false;
+  vornUiTest::DialogAnswerer hook([&](wxDialog* dialog) {
+    if (auto* sound = dynamic_cast<zmSoundDialog*>(dialog)) shownEnabled = sound->EnabledBox()->GetValue();
+    return int(wxID_OK);
+  });
   Command(zmID_SOUND_DIALOG);
+  EXPECT_EQ(shownEnabled, Checked(zmID_SOUND_ENABLED));
   EXPECT_TRUE(frame->GetConfig().sound.enabled);
   EXPECT_TRUE(Checked(zmID_SOUND_ENABLED));
   EXPECT_TRUE(frame->GetStatusBarWindow()->VolumeSlider()->IsEnabled());
@@ -904,6 +911,23 @@ TEST_F(MainFrame, SoundWithoutADeviceIsReportedOnceAndRunsAtRealSpeed) {
   Command(zmID_SOUND_ENABLED);  // tries again, fails again, silently
   EXPECT_FALSE(Checked(zmID_SOUND_ENABLED));
   EXPECT_TRUE(frame->GetConfig().sound.enabled);  // kept for a run with a device
+  // The Sound dialog shows the same as the menu; OK with Enabled as shown
+  // keeps the setting, ticking it tries the device again.
+  for (bool tick : {false, true}) {
+    bool shownEnabled = true;
+    vornUiTest::DialogAnswerer hook([&](wxDialog* dialog) {
+      auto* sound = dynamic_cast<zmSoundDialog*>(dialog);
+      if (!sound) return int(wxID_CANCEL);
+      shownEnabled = sound->EnabledBox()->GetValue();
+      if (tick) sound->EnabledBox()->SetValue(true);
+      sound->TransferDataFromWindow();
+      return int(wxID_OK);
+    });
+    Command(zmID_SOUND_DIALOG);
+    EXPECT_FALSE(shownEnabled) << tick;
+    EXPECT_FALSE(Checked(zmID_SOUND_ENABLED)) << tick;
+    EXPECT_TRUE(frame->GetConfig().sound.enabled) << tick;
+  }
   const auto start = std::chrono::steady_clock::now();
   const int32_t cycles = bbcCycles;
   Idle(25);  // 25 slices of 80000 cycles: a second of emulated time
