@@ -2,8 +2,10 @@
 // while the dialog is open is added to the list, or taken out if it is there
 // already. The dialog reads the keyboard through an input state of its own.
 //
-// Use: ShowModal(); on wxID_OK read GetHostKeys(). Every key is a key to
-// bind here, Enter, Escape, Tab and Space included: OK and Cancel are clicked.
+// Use: ShowModal(); on wxID_OK read GetHostKeys(). Enter is OK and Escape
+// Cancel, as in any dialog; with "Bind Enter and Escape too" ticked they are
+// keys to bind like every other (Tab and Space always are), and OK and Cancel
+// are clicked. A line at the top says so.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <wx/timer.h>
 
 struct HostInpState;
+class wxCheckBox;
 class wxListBox;
 
 class zmSelectKeysDialog : public wxDialog {
@@ -22,6 +25,7 @@ class zmSelectKeysDialog : public wxDialog {
 
   const std::vector<int>& GetHostKeys() const { return hostKeys_; }
   wxListBox* GetList() const { return list_; }
+  wxCheckBox* BindEnterAndEscapeBox() const { return bindEnterAndEscape_; }
   // Reads the keyboard once and toggles the keys newly pressed since the
   // last reading; runs at every idle moment and from a 10 ms timer.
   void PollKeys();
@@ -39,5 +43,6 @@ class zmSelectKeysDialog : public wxDialog {
   HostInpState* input_ = nullptr;
   bool keyboardTaken_ = false;  // the first reading while active has been made
   wxListBox* list_ = nullptr;
+  wxCheckBox* bindEnterAndEscape_ = nullptr;
   wxTimer pollTimer_;
 };

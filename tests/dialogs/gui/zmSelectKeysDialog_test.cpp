@@ -1,6 +1,6 @@
 // "Select keys" on a display: keys toggled as they are pressed, the list box
 // showing their names, and the real keyboard through the dialog's own input
-// state, where Enter and Escape are keys to bind rather than OK and Cancel.
+// state, where Enter is OK and Escape Cancel unless they are to be bound too.
 #include "dialogs/zmSelectKeysDialog.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <cstring>
 #include <deque>
 
+#include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 
 #include "dialogTestSupport.h"
 
@@ -48,6 +50,7 @@ class SelectKeysDialogTest : public ::testing::Test {
 
 TEST_F(SelectKeysDialogTest, EachPressTogglesItsKeyAndTheListShowsSortedNames) {
   PressingSelectKeysDialog dialog(nullptr, {0x9C});
+  dialog.BindEnterAndEscapeBox()->SetValue(true);
   EXPECT_EQ(Shown(dialog.GetList()), std::vector<wxString>{"PC_KP_ENTER"});
   dialog.polls = {{kA}, {}, {kEnter}};
   for (int i = 0; i < 3; ++i) dialog.PollKeys();
@@ -60,6 +63,24 @@ TEST_F(SelectKeysDialogTest, EachPressTogglesItsKeyAndTheListShowsSortedNames) {
   EXPECT_EQ(Shown(dialog.GetList()), std::vector<wxString>{"PC_ENTER"});
 }
 
+// Unless they are to be bound too, Enter and Escape are not bound; the line
+// at the top says what they do.
+TEST_F(SelectKeysDialogTest, EnterAndEscapeAreBoundOnlyWhenTheBoxIsTicked) {
+  PressingSelectKeysDialog dialog(nullptr, {});
+  bool explained = false;
+  for (wxWindow* child : dialog.GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child))
+      explained |= text->GetLabel().Contains("Enter is OK and Escape is Cancel");
+  EXPECT_TRUE(explained);
+  dialog.polls = {{kA, kEnter, kEscape, 0x9C}};
+  dialog.PollKeys();
+  EXPECT_EQ(dialog.GetHostKeys(), std::vector<int>{kA});
+  dialog.BindEnterAndEscapeBox()->SetValue(true);
+  dialog.polls = {{kEnter, kEscape}};
+  dialog.PollKeys();
+  EXPECT_EQ(dialog.GetHostKeys(), (std::vector<int>{kA, kEscape, kEnter}));
+}
+
 TEST_F(SelectKeysDialogTest, KeysWithoutANameAreNotBound) {
   PressingSelectKeysDialog dialog(nullptr, {});
   dialog.polls = {{0x00, 0x53, kA}};  // neither 0x00 nor the keypad's full stop has a name
@@ -69,6 +90,7 @@ TEST_F(SelectKeysDialogTest, KeysWithoutANameAreNotBound) {
 
 TEST_F(SelectKeysDialogTest, PollingRunsWhileTheDialogIsOpenAndOkReturnsTheList) {
   PressingSelectKeysDialog dialog(nullptr, {});
+  dialog.BindEnterAndEscapeBox()->SetValue(true);
   dialog.polls = {{kA}, {kEnter}};
   const int result = RunModal(dialog, [&] {
     EXPECT_TRUE(vornHostTest::PumpUntil([&] { return dialog.polls.empty(); }));
@@ -78,9 +100,10 @@ TEST_F(SelectKeysDialogTest, PollingRunsWhileTheDialogIsOpenAndOkReturnsTheList)
   EXPECT_EQ(dialog.GetHostKeys(), (std::vector<int>{kA, kEnter}));
 }
 
-TEST_F(SelectKeysDialogTest, TheRealKeyboardBindsEnterEscapeTabAndSpaceWithoutClosingTheDialog) {
+TEST_F(SelectKeysDialogTest, TheRealKeyboardBindsEnterEscapeTabAndSpaceWithoutClosingTheDialogWhenTicked) {
   if (!vornHostTest::HaveXdotool()) GTEST_SKIP() << "needs xdotool for synthetic key events";
   zmSelectKeysDialog dialog(nullptr, {});
+  dialog.BindEnterAndEscapeBox()->SetValue(true);
   dialog.SetSize(100, 100, 320, 220);
   const int result = RunModal(dialog, [&] {
     // Without a window manager the keyboard follows the pointer.
@@ -110,6 +133,31 @@ TEST_F(SelectKeysDialogTest, TheRealKeyboardBindsEnterEscapeTabAndSpaceWithoutCl
   });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(dialog.GetHostKeys(), (std::vector<int>{kEnter, kEscape, kTab, kSpace}));
+}
+
+// As users expect of a dialog: Enter is OK, with the keys bound so far, and
+// Escape is Cancel.
+TEST_F(SelectKeysDialogTest, OnTheRealKeyboardEnterIsOkAndEscapeIsCancel) {
+  if (!vornHostTest::HaveXdotool()) GTEST_SKIP() << "needs xdotool for synthetic key events";
+  for (const auto& [keysym, expected] : {std::pair<std::string, int>{"Return", wxID_OK}, {"Escape", wxID_CANCEL}}) {
+    zmSelectKeysDialog dialog(nullptr, {});
+    dialog.SetSize(100, 100, 320, 220);
+    const int result = RunModal(dialog, [&, keysym = keysym] {
+      vornHostTest::Xdotool("mousemove 200 150");
+      if (!vornHostTest::PumpUntil([&] { return dialog.IsActive(); })) {
+        ADD_FAILURE() << "the dialog never became active";
+        return;
+      }
+      vornHostTest::Xdotool("keydown a");
+      EXPECT_TRUE(vornHostTest::PumpUntil([&] { return dialog.GetHostKeys() == std::vector<int>{kA}; }));
+      vornHostTest::Xdotool("keyup a");
+      vornHostTest::Pump(50);
+      vornHostTest::Xdotool("key " + keysym);
+      EXPECT_TRUE(vornHostTest::PumpUntil([&] { return !dialog.IsModal(); })) << keysym << " did not close it";
+    });
+    EXPECT_EQ(result, expected) << keysym;
+    EXPECT_EQ(dialog.GetHostKeys(), std::vector<int>{kA}) << keysym << " was bound";
+  }
 }
 
 TEST_F(SelectKeysDialogTest, AKeyHeldWhenTheDialogOpensIsNotBound) {
