@@ -291,7 +291,7 @@ void zmMainFrame::OnDiscDropped(wxCommandEvent& event) {
   const wxString path = event.GetString();
   if (zmIsTapeFileName(path.utf8_string())) {
     const zmOwnUiScope ownUi(keyGate_);
-    if (zmMayDiscardTape(*dialogs_)) zmLoadTape(path, config_.misc);
+    if (zmMayDiscardTape(*dialogs_, config_.misc)) zmLoadTape(path, config_.misc);
     UpdateUi();
     return;
   }

@@ -14,9 +14,8 @@
 
 namespace {
 
-const char* const kDiscardQuestion =
-    "The tape holds recordings that have not been saved.\nDiscard them?";
-const char* const kDiscardCaption = "Tape changed";
+const char* const kUnsavedQuestion = "The tape holds recordings that have not been saved.\n\nSave the tape?";
+const char* const kUnsavedCaption = "Tape changed";
 
 void RememberFolder(const wxString& path, zmMiscConfig& misc) {
   misc.tapeFolder = wxFileName(path).GetPath();
@@ -39,34 +38,41 @@ bool zmLoadTape(const wxString& path, zmMiscConfig& misc) {
 }
 
 void zmChooseAndLoadTape(zmUserDialogs& dialogs, zmMiscConfig& misc) {
-  if (bbcTape::Modified() && !dialogs.AskYesNo(kDiscardQuestion, kDiscardCaption, true)) return;
+  if (!zmMayDiscardTape(dialogs, misc)) return;
   const wxString path = dialogs.ChooseTapePath(misc.tapeFolder, false);
   if (!path.empty()) zmLoadTape(path, misc);
 }
 
 void zmRewindTape() { bbcTape::Rewind(); }
 
-bool zmEjectTape(zmUserDialogs& dialogs) {
-  if (!zmMayDiscardTape(dialogs)) return false;
+bool zmEjectTape(zmUserDialogs& dialogs, zmMiscConfig& misc) {
+  if (!zmMayDiscardTape(dialogs, misc)) return false;
   bbcTape::Eject();
   return true;
 }
 
-void zmSaveTapeAs(zmUserDialogs& dialogs, zmMiscConfig& misc) {
+bool zmSaveTapeAs(zmUserDialogs& dialogs, zmMiscConfig& misc) {
   wxString path = dialogs.ChooseTapePath(misc.tapeFolder, true);
-  if (path.empty()) return;
+  if (path.empty()) return false;
   if (wxFileName(path).GetExt().empty()) path += ".uef";
   std::string error;
   if (!zmWriteTapeFile(path.utf8_string(), bbcTape::Cells(), error)) {
     wxLogError("%s", wxString::FromUTF8(error));
-    return;
+    return false;
   }
   bbcTape::MarkSaved();
   RememberFolder(path, misc);
+  return true;
 }
 
-bool zmMayDiscardTape(zmUserDialogs& dialogs) {
-  return !bbcTape::Modified() || dialogs.AskYesNo(kDiscardQuestion, kDiscardCaption, true);
+bool zmMayDiscardTape(zmUserDialogs& dialogs, zmMiscConfig& misc) {
+  if (!bbcTape::Modified()) return true;
+  switch (dialogs.AskSaveChanges(kUnsavedQuestion, kUnsavedCaption)) {
+    case zmUserDialogs::SaveAnswer::Save: return zmSaveTapeAs(dialogs, misc);
+    case zmUserDialogs::SaveAnswer::Discard: return true;
+    case zmUserDialogs::SaveAnswer::Cancel: break;
+  }
+  return false;
 }
 
 bool zmTapeLoaded() { return bbcTape::Loaded(); }
@@ -88,7 +94,7 @@ void zmTapeCommand(int id, zmUserDialogs& dialogs, zmMiscConfig& misc) {
   switch (id) {
     case zmID_TAPE_LOAD: zmChooseAndLoadTape(dialogs, misc); break;
     case zmID_TAPE_REWIND: zmRewindTape(); break;
-    case zmID_TAPE_EJECT: zmEjectTape(dialogs); break;
+    case zmID_TAPE_EJECT: zmEjectTape(dialogs, misc); break;
     case zmID_TAPE_SAVE: zmSaveTapeAs(dialogs, misc); break;
     default: break;
   }

@@ -22,12 +22,16 @@ void zmChooseAndLoadTape(zmUserDialogs& dialogs, zmMiscConfig& misc);
 // "Rewind tape": the head goes back to the start of the tape.
 void zmRewindTape();
 // "Eject tape": asks first when the machine recorded onto the tape since it
-// was loaded or saved. False when the user keeps it.
-bool zmEjectTape(zmUserDialogs& dialogs);
+// was loaded or saved (zmMayDiscardTape). False when the tape stays.
+bool zmEjectTape(zmUserDialogs& dialogs, zmMiscConfig& misc);
 // "Save tape as...": asks for the file and writes the whole tape as UEF.
-void zmSaveTapeAs(zmUserDialogs& dialogs, zmMiscConfig& misc);
-// Before the program ends: the question of zmEjectTape. False to stay.
-bool zmMayDiscardTape(zmUserDialogs& dialogs);
+// False when cancelled or not written (the reason shown to the user).
+bool zmSaveTapeAs(zmUserDialogs& dialogs, zmMiscConfig& misc);
+// Before the tape goes (eject, another tape, the program ends) with
+// recordings not saved: Save, Discard or Cancel, as for a changed disc.
+// Save goes through "Save tape as..."; false to keep the tape (cancelled,
+// or the save did not happen).
+bool zmMayDiscardTape(zmUserDialogs& dialogs, zmMiscConfig& misc);
 
 // One of the Tape submenu's items (zmID_TAPE_LOAD to zmID_TAPE_SAVE).
 void zmTapeCommand(int id, zmUserDialogs& dialogs, zmMiscConfig& misc);

@@ -39,6 +39,11 @@ class ScriptedUser : public zmUserDialogs {
     ++questions;
     return vornUiTest::NextScripted(answers, "question: " + text);
   }
+  std::deque<SaveAnswer> saveAnswers;
+  SaveAnswer AskSaveChanges(const wxString& text, const wxString&) override {
+    ++questions;
+    return vornUiTest::NextScripted(saveAnswers, "Save, Discard or Cancel: " + text);
+  }
   bool ChooseDisc(const zmDiscRequest&, wxString&, int&) override { return false; }
   wxString ChooseScreenshotPath() override { return {}; }
   wxString ChooseVgmPath() override { return {}; }
@@ -137,11 +142,29 @@ TEST_F(TapeCommands, RecordingsAreAskedAboutAndSavedAsUef) {
   EXPECT_TRUE(bbcTape::Modified());
   EXPECT_TRUE(zmTapeFieldText().EndsWith(" *")) << zmTapeFieldText();
 
-  user.answers = {false};
+  using Answer = zmUserDialogs::SaveAnswer;
+  user.saveAnswers = {Answer::Cancel};
   zmTapeCommand(zmID_TAPE_EJECT, user, misc);
-  EXPECT_TRUE(zmTapeLoaded()) << "kept when the user says No";
-  user.answers = {false};
-  EXPECT_FALSE(zmMayDiscardTape(user)) << "the question before the program ends";
+  EXPECT_TRUE(zmTapeLoaded()) << "kept when the user cancels";
+  user.saveAnswers = {Answer::Cancel};
+  EXPECT_FALSE(zmMayDiscardTape(user, misc)) << "the question before the program ends";
+  // Save with the file dialog cancelled keeps the tape too.
+  user.saveAnswers = {Answer::Save};
+  user.paths = {""};
+  zmTapeCommand(zmID_TAPE_EJECT, user, misc);
+  EXPECT_TRUE(zmTapeLoaded());
+  EXPECT_TRUE(bbcTape::Modified());
+  user.saveAnswers = {Answer::Discard};
+  EXPECT_TRUE(zmMayDiscardTape(user, misc));
+  // Save in the question writes the tape; then it may go.
+  user.saveAnswers = {Answer::Save};
+  user.paths = {dir / "asked"};
+  EXPECT_TRUE(zmMayDiscardTape(user, misc));
+  EXPECT_FALSE(bbcTape::Modified());
+  zmTapeImage askedTape;
+  std::string askedError;
+  ASSERT_TRUE(zmReadTapeFile((dir / "asked.uef").utf8_string(), askedTape, askedError)) << askedError;
+  EXPECT_EQ(askedTape.cells, bbcTape::Cells());
 
   user.paths = {dir / "saved"};
   zmTapeCommand(zmID_TAPE_SAVE, user, misc);
