@@ -166,6 +166,9 @@ void MiscKeys(Section& misc, Keys&& keys) {
   keys.Bool("/Misc/FastForwardDiscAccess", misc.fastForwardDiscAccess);
   keys.Bool("/Misc/FastTape", misc.fastTape);
   keys.String("/Misc/TapeFolder", misc.tapeFolder);
+  keys.String("/Misc/ScreenshotFolder", misc.screenshotFolder);
+  keys.String("/Misc/VgmFolder", misc.vgmFolder);
+  keys.String("/Misc/StateFolder", misc.stateFolder);
   keys.String("/Misc/Model", misc.model);
   keys.Rect("/Misc/WindowRect", misc.windowRect);
   keys.Bool("/Misc/WindowMaximized", misc.windowMaximized);

@@ -110,6 +110,11 @@ struct zmMiscConfig {
   // On by default: a tape plays at real speed, so loading takes minutes.
   bool fastTape = true;
   wxString tapeFolder;  // where "Load tape..." and "Save tape as..." start
+  // Where the screenshot, VGM and snapshot file dialogs start: the folder
+  // last chosen in each.
+  wxString screenshotFolder;
+  wxString vgmFolder;
+  wxString stateFolder;
   wxString model = "b";
   zmRect windowRect;
   bool windowMaximized = false;

@@ -135,3 +135,11 @@ wxString zmGetRelativePath(const wxString& path, const wxString& base) {
   name.MakeRelativeTo(base);
   return name.GetFullPath();
 }
+
+wxString zmChosenSavePath(const wxString& path, const wxString& extension, wxString& folder) {
+  if (path.empty()) return path;
+  wxFileName name(path);
+  if (!name.HasExt() && !extension.empty()) name.SetExt(extension);
+  folder = name.GetPath();
+  return name.GetFullPath();
+}

@@ -26,6 +26,11 @@ bool zmSaveFile(const wxString& path, const std::vector<uint8_t>& bytes);
 // As above, saying why a save failed ("Permission denied").
 bool zmSaveFile(const wxString& path, const std::vector<uint8_t>& bytes, std::string& why);
 
+// A file chosen to save into: `path` with "." and `extension` added when its
+// name has none; `folder` becomes the folder it is in, for the next dialog.
+// An empty path (a cancelled dialog) stays empty and changes nothing.
+wxString zmChosenSavePath(const wxString& path, const wxString& extension, wxString& folder);
+
 // Appends the files of `dir` matching `pattern` ("*.ini"), in the order the
 // directory lists them. The list is not emptied first.
 void zmGetMatchingFileNames(const wxFileName& dir, const wxString& pattern, std::vector<wxFileName>& names);

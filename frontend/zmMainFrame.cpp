@@ -182,7 +182,7 @@ void zmMainFrame::OnClose(wxCloseEvent& event) {
   // A second side is asked about with the first.
   const zmOwnUiScope ownUi(keyGate_);
   if (event.CanVeto() &&
-      (!zmMayDiscardTape(*dialogs_, config_.misc) || !SaveOrDiscardChangedDiscs() || !zmSaveOrDiscardSoundRecording(*dialogs_))) {
+      (!zmMayDiscardTape(*dialogs_, config_.misc) || !SaveOrDiscardChangedDiscs() || !zmSaveOrDiscardSoundRecording(*dialogs_, config_.misc.vgmFolder))) {
     event.Veto();
     return;
   }

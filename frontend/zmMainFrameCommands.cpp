@@ -16,6 +16,7 @@
 #include "frontend/zmMainFrame.h"
 #include "frontend/zmMenuCommands.h"
 #include "frontend/zmMenus.h"
+#include "frontend/zmFileHelpers.h"
 #include "frontend/zmSoundRecording.h"
 #include "frontend/zmStatusBar.h"
 #include "frontend/zmTapeCommands.h"
@@ -255,7 +256,9 @@ void zmMainFrame::MountCommandLineDiscs() {
 void zmMainFrame::OnSaveScreenshot(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
   loop_.screenshotCountdown = 0;
-  const wxString path = dialogs_->ChooseScreenshotPath();
+  // A name without an extension is a PNG file.
+  const wxString path =
+      zmChosenSavePath(dialogs_->ChooseScreenshotPath(config_.misc.screenshotFolder), "png", config_.misc.screenshotFolder);
   if (path.empty()) return;
   screenshotPath_ = path;
   loop_.screenshotCountdown = 2;
@@ -268,7 +271,8 @@ void zmMainFrame::OnStartRecording(wxCommandEvent&) {
 
 void zmMainFrame::OnStopRecording(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
-  zmStopSoundRecording([this] { return dialogs_->ChooseVgmPath(); });
+  zmStopSoundRecording(
+      [this] { return zmChosenSavePath(dialogs_->ChooseVgmPath(config_.misc.vgmFolder), "vgm", config_.misc.vgmFolder); });
   UpdateUi();
 }
 

@@ -2,6 +2,7 @@
 #include "frontend/zmScreenshot.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <wx/filename.h>
@@ -44,17 +45,26 @@ wxImage zmScreenshotImage(const uint8_t* frame, int width, int height, const flo
 
 namespace {
 
-// Encodes the image with the handler for the path's extension; false when
-// there is no such handler or it cannot write.
-bool Encode(const wxImage& image, const wxString& path, std::vector<uint8_t>& bytes) {
+// Encodes the image with the handler for the path's extension; false, with
+// the reason, when there is no such handler or it cannot write.
+bool Encode(const wxImage& image, const wxString& path, std::vector<uint8_t>& bytes, wxString& why) {
   const wxString extension = wxFileName(path).GetExt();
-  if (extension.empty()) return false;
+  if (extension.empty()) {
+    why = "the name has no extension to choose the image format by (.png, .bmp, ...)";
+    return false;
+  }
   wxImageHandler* handler = wxImage::FindHandler(extension.Lower(), wxBITMAP_TYPE_ANY);
-  if (!handler) return false;
+  if (!handler) {
+    why = wxString::Format("no image format is known by the extension \".%s\"", extension);
+    return false;
+  }
   wxMemoryOutputStream out;
   // The handler's own complaints would only repeat ours.
   wxLogNull quiet;
-  if (!image.SaveFile(out, handler->GetType())) return false;
+  if (!image.SaveFile(out, handler->GetType())) {
+    why = wxString::Format("images cannot be written as \".%s\"", extension);
+    return false;
+  }
   bytes.resize(out.GetLength());
   out.CopyTo(bytes.data(), bytes.size());
   return true;
@@ -65,10 +75,12 @@ bool Encode(const wxImage& image, const wxString& path, std::vector<uint8_t>& by
 bool zmSaveScreenshot(const wxString& path, const uint8_t* frame, int width, int height,
                       const float (*palette)[3]) {
   std::vector<uint8_t> bytes;
-  if (width > 0 && height > 0 && Encode(zmScreenshotImage(frame, width, height, palette), path, bytes) &&
-      zmSaveFile(path, bytes))
-    return true;
-  wxLogError("Failed to save image\n\"%s\"\n", path);
+  wxString why = "there is no picture to save";
+  if (width > 0 && height > 0 && Encode(zmScreenshotImage(frame, width, height, palette), path, bytes, why)) {
+    std::string saveWhy;
+    if (zmSaveFile(path, bytes, saveWhy)) return true;
+    why = wxString::FromUTF8(saveWhy);
+  }
+  wxLogError("Failed to save image\n\"%s\"\n(%s)", path, why);
   return false;
 }
-

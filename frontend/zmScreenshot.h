@@ -21,7 +21,8 @@ wxImage zmScreenshotImage(const uint8_t* frame, int width, int height, const flo
 // Writes the displayed picture (zmScreenshotImage) to `path` through the
 // image handler for its extension (all handlers must be registered). The
 // file is written whole and renamed into place. On failure logs "Failed to
-// save image" with the path and returns false.
+// save image" with the path and the reason
+// (no image format for the extension, the write failed) and returns false.
 bool zmSaveScreenshot(const wxString& path, const uint8_t* frame, int width, int height,
                       const float (*palette)[3] = nullptr);
 

@@ -1,6 +1,7 @@
 // Starting and stopping VGM recordings.
 #include "frontend/zmSoundRecording.h"
 
+#include <string>
 #include <vector>
 
 #include <wx/log.h>
@@ -16,8 +17,9 @@ namespace {
 bool WriteRecording(const wxString& path) {
   std::vector<uint8_t> bytes;
   bbcSound::GetVgmFile(bytes);
-  if (zmSaveFile(path, bytes)) return true;
-  wxLogError("Failed to save sound file \"%s\".\n", path);
+  std::string why;
+  if (zmSaveFile(path, bytes, why)) return true;
+  wxLogError("Failed to save sound file \"%s\"\n(%s)", path, wxString::FromUTF8(why));
   return false;
 }
 
@@ -35,13 +37,13 @@ bool zmStopSoundRecording(const std::function<wxString()>& chooseFile) {
 
 bool zmSoundRecordingRunning() { return bbcSound::IsRecording(); }
 
-bool zmSaveOrDiscardSoundRecording(zmUserDialogs& dialogs) {
+bool zmSaveOrDiscardSoundRecording(zmUserDialogs& dialogs, wxString& folder) {
   if (!bbcSound::IsRecording()) return true;
   switch (dialogs.AskSaveChanges("A sound recording is running.\n\nSave it before closing?", "Sound recording")) {
     case zmUserDialogs::SaveAnswer::Discard: break;
     case zmUserDialogs::SaveAnswer::Cancel: return false;
     case zmUserDialogs::SaveAnswer::Save: {
-      const wxString path = dialogs.ChooseVgmPath();
+      const wxString path = zmChosenSavePath(dialogs.ChooseVgmPath(folder), "vgm", folder);
       if (path.empty() || !WriteRecording(path)) return false;
       break;
     }

@@ -13,7 +13,7 @@ class zmUserDialogs;
 void zmStartSoundRecording();
 
 // Stops a running recording and writes it to the file that chooseFile
-// names; an empty name (the user cancelled) drops the recording. False when
+// names (the caller adds the extension); an empty name (the user cancelled) drops the recording. False when
 // no recording ran. A file that cannot be written is reported in the log.
 bool zmStopSoundRecording(const std::function<wxString()>& chooseFile);
 
@@ -25,5 +25,6 @@ bool zmSoundRecordingRunning();
 // Cancel, as for a changed disc; Save asks for the file and writes it, and
 // the recording ends. False to stay: the question or the file dialog was
 // cancelled, or the file could not be written (said in the log); the
-// recording then goes on.
-bool zmSaveOrDiscardSoundRecording(zmUserDialogs& dialogs);
+// recording then goes on. The file dialog starts in `folder`, which becomes
+// the folder chosen; a name without an extension gets ".vgm".
+bool zmSaveOrDiscardSoundRecording(zmUserDialogs& dialogs, wxString& folder);

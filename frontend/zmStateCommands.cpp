@@ -19,14 +19,17 @@
 
 void zmMainFrame::OnSaveState(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
-  const wxString path = dialogs_->ChooseStatePath(true);
+  const wxString path =
+      zmChosenSavePath(dialogs_->ChooseStatePath(true, config_.misc.stateFolder), "vsnap", config_.misc.stateFolder);
   if (!path.empty()) SaveStateFile(path);
 }
 
 void zmMainFrame::OnLoadState(wxCommandEvent&) {
   const zmOwnUiScope ownUi(keyGate_);
-  const wxString path = dialogs_->ChooseStatePath(false);
-  if (!path.empty()) LoadStateFile(path);
+  const wxString path = dialogs_->ChooseStatePath(false, config_.misc.stateFolder);
+  if (path.empty()) return;
+  config_.misc.stateFolder = wxFileName(path).GetPath();
+  LoadStateFile(path);
 }
 
 void zmMainFrame::OnQuickSaveState(wxCommandEvent&) { SaveStateFile(quickStatePath_); }

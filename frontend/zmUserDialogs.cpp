@@ -33,22 +33,21 @@ bool zmToolkitDialogs::ChooseDisc(const zmDiscRequest& request, wxString& path, 
 }
 
 // An existing file is replaced without asking.
-wxString zmToolkitDialogs::ChooseScreenshotPath() {
-  wxFileDialog dialog(frame_, "Select file", wxEmptyString, wxEmptyString, "Auto (*.*)|*.*", wxFD_SAVE);
+wxString zmToolkitDialogs::ChooseScreenshotPath(const wxString& folder) {
+  wxFileDialog dialog(frame_, "Select file", folder, wxEmptyString, "Auto (*.*)|*.*", wxFD_SAVE);
   return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
-wxString zmToolkitDialogs::ChooseStatePath(bool save) {
+wxString zmToolkitDialogs::ChooseStatePath(bool save, const wxString& folder) {
   const wxString filter = "Vorn snapshot (*.vsnap)|*.vsnap";
   if (save)
-    return wxFileSelector("Save state", wxEmptyString, wxEmptyString, "vsnap", filter,
-                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, frame_);
-  return wxFileSelector("Load state", wxEmptyString, wxEmptyString, "vsnap", filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
-                        frame_);
+    return wxFileSelector("Save state", folder, wxEmptyString, "vsnap", filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                          frame_);
+  return wxFileSelector("Load state", folder, wxEmptyString, "vsnap", filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, frame_);
 }
 
-wxString zmToolkitDialogs::ChooseVgmPath() {
-  return wxFileSelector("Save VGM file", wxEmptyString, wxEmptyString, wxEmptyString,
+wxString zmToolkitDialogs::ChooseVgmPath(const wxString& folder) {
+  return wxFileSelector("Save VGM file", folder, wxEmptyString, wxEmptyString,
                         zmToolkitWildcard("Video Game Music file (*.vgm)|*.vgm|"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                         frame_);
 }

@@ -24,19 +24,21 @@ class zmUserDialogs {
   // The "Select disc" open-file dialog: false when cancelled, else the
   // chosen path and the filter the dialog ended with.
   virtual bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) = 0;
-  // The screenshot's "Select file" save dialog; empty when cancelled.
-  virtual wxString ChooseScreenshotPath() = 0;
-  // The "Save VGM file" question; empty when cancelled.
-  virtual wxString ChooseVgmPath() = 0;
+  // The screenshot's "Select file" save dialog, starting in `folder`; empty
+  // when cancelled.
+  virtual wxString ChooseScreenshotPath(const wxString& folder) = 0;
+  // The "Save VGM file" question, starting in `folder`; empty when cancelled.
+  virtual wxString ChooseVgmPath(const wxString& folder) = 0;
   // The question before a changed disc is lost at the close: Save, Discard
   // or Cancel. Without a box of three buttons, Yes discards and No cancels.
   enum class SaveAnswer { Save, Discard, Cancel };
   virtual SaveAnswer AskSaveChanges(const wxString& text, const wxString& caption) {
     return AskYesNo(text, caption, true) ? SaveAnswer::Discard : SaveAnswer::Cancel;
   }
-  // The snapshot file dialog, to save or to load; empty when cancelled.
-  virtual wxString ChooseStatePath(bool save) {
-    (void)save;
+  // The snapshot file dialog, to save or to load, starting in `folder`;
+  // empty when cancelled.
+  virtual wxString ChooseStatePath(bool save, const wxString& folder) {
+    (void)save, (void)folder;
     return {};
   }
   // The tape image file dialog, to save (UEF) or to load (UEF, CSW),
@@ -55,9 +57,9 @@ class zmToolkitDialogs : public zmUserDialogs {
   bool AskYesNo(const wxString& text, const wxString& caption, bool ownedByFrame) override;
   SaveAnswer AskSaveChanges(const wxString& text, const wxString& caption) override;
   bool ChooseDisc(const zmDiscRequest& request, wxString& path, int& filterIndex) override;
-  wxString ChooseScreenshotPath() override;
-  wxString ChooseVgmPath() override;
-  wxString ChooseStatePath(bool save) override;
+  wxString ChooseScreenshotPath(const wxString& folder) override;
+  wxString ChooseVgmPath(const wxString& folder) override;
+  wxString ChooseStatePath(bool save, const wxString& folder) override;
   wxString ChooseTapePath(const wxString& folder, bool save) override;
 
  private:

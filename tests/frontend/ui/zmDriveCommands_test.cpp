@@ -45,8 +45,8 @@ class ScriptedUser : public zmUserDialogs {
     filterIndex = choice->second;
     return true;
   }
-  wxString ChooseScreenshotPath() override { return wxString(); }
-  wxString ChooseVgmPath() override { return wxString(); }
+  wxString ChooseScreenshotPath(const wxString&) override { return wxString(); }
+  wxString ChooseVgmPath(const wxString&) override { return wxString(); }
 };
 
 // Byte i of a test image: differs between sectors, tracks and images.

@@ -71,7 +71,11 @@ class ScriptedDialogs : public zmUserDialogs {
     filterIndex = 0;
     return !path.empty();
   }
-  wxString ChooseScreenshotPath() override { return vornUiTest::NextScripted(screenshots, "screenshot file dialog"); }
+  std::vector<wxString> folders;  // where each file dialog started
+  wxString ChooseScreenshotPath(const wxString& folder) override {
+    folders.push_back(folder);
+    return vornUiTest::NextScripted(screenshots, "screenshot file dialog");
+  }
   // Scripted when answers are given; otherwise as a Yes/No box.
   std::deque<SaveAnswer> saveAnswers;
   SaveAnswer AskSaveChanges(const wxString& text, const wxString& caption) override {
@@ -81,8 +85,14 @@ class ScriptedDialogs : public zmUserDialogs {
     saveAnswers.pop_front();
     return answer;
   }
-  wxString ChooseVgmPath() override { return vornUiTest::NextScripted(vgms, "VGM file dialog"); }
-  wxString ChooseStatePath(bool) override { return vornUiTest::NextScripted(states, "state file dialog"); }
+  wxString ChooseVgmPath(const wxString& folder) override {
+    folders.push_back(folder);
+    return vornUiTest::NextScripted(vgms, "VGM file dialog");
+  }
+  wxString ChooseStatePath(bool, const wxString& folder) override {
+    folders.push_back(folder);
+    return vornUiTest::NextScripted(states, "state file dialog");
+  }
 };
 
 class MainFrame : public ::testing::Test {
@@ -491,14 +501,87 @@ TEST_F(MainFrame, OnlyTheLastScreenshotAskedForIsWritten) {
   EXPECT_FALSE(fs::exists(dir / "third.png"));
 }
 
-TEST_F(MainFrame, AScreenshotWithoutExtensionIsAnError) {
+// A name without an extension gets the file type's own; a failed save says
+// why.
+TEST_F(MainFrame, NamesWithoutAnExtensionGetTheirFileTypesAndAFailedScreenshotSaysWhy) {
   Start(Ini());
-  const fs::path path = dir / "shot";
-  dialogs->screenshots = {path.string()};
+  dialogs->screenshots = {(dir / "shot").string()};
   Command(zmID_SAVE_SCREENSHOT);
   Idle(6);
-  EXPECT_FALSE(fs::exists(path));
-  EXPECT_EQ(log->Texts(wxLOG_Error), std::vector<wxString>{"Failed to save image\n\"" + path.string() + "\"\n"});
+  EXPECT_TRUE(wxImage((dir / "shot.png").string()).IsOk());
+  Command(zmID_START_RECORDING);
+  Idle(2);
+  dialogs->vgms = {(dir / "tune").string()};
+  Command(zmID_STOP_RECORDING);
+  EXPECT_TRUE(fs::exists(dir / "tune.vgm"));
+  dialogs->states = {(dir / "game").string()};
+  Command(zmID_SAVE_STATE);
+  EXPECT_TRUE(fs::exists(dir / "game.vsnap"));
+  EXPECT_TRUE(log->Texts(wxLOG_Error).empty());
+
+  const struct {
+    const char* name;
+    const char* why;
+  } failures[] = {
+      {"shot.xyz", "no image format is known by the extension \".xyz\""},
+      {"missing/shot.png", "No such file or directory"},
+  };
+  for (const auto& f : failures) {
+    log->Clear();
+    const fs::path path = dir / f.name;
+    dialogs->screenshots = {path.string()};
+    Command(zmID_SAVE_SCREENSHOT);
+    Idle(6);
+    EXPECT_FALSE(fs::exists(path));
+    const std::vector<wxString> errors = log->Texts(wxLOG_Error);
+    ASSERT_EQ(errors.size(), 1u) << f.name;
+    EXPECT_TRUE(errors[0].StartsWith("Failed to save image\n\"" + path.string() + "\"\n(")) << errors[0];
+    EXPECT_TRUE(errors[0].Contains(f.why)) << errors[0];
+  }
+}
+
+// Each of the screenshot, VGM and snapshot dialogs starts where it was last
+// used, also after a restart (the INI file keeps the folders).
+TEST_F(MainFrame, TheScreenshotVgmAndStateDialogsRememberTheirFolders) {
+  for (const char* sub : {"shots", "tunes", "states"}) fs::create_directories(dir / sub);
+  Start(Ini());
+  dialogs->screenshots = {(dir / "shots" / "a.png").string(), ""};
+  Command(zmID_SAVE_SCREENSHOT);
+  Command(zmID_SAVE_SCREENSHOT);
+  Command(zmID_START_RECORDING);
+  dialogs->vgms = {(dir / "tunes" / "a.vgm").string()};
+  Command(zmID_STOP_RECORDING);
+  Command(zmID_START_RECORDING);
+  dialogs->vgms = {""};
+  Command(zmID_STOP_RECORDING);
+  dialogs->states = {(dir / "states" / "a.vsnap").string(), "", ""};
+  Command(zmID_SAVE_STATE);
+  Command(zmID_SAVE_STATE);
+  Command(zmID_LOAD_STATE);
+  const std::vector<wxString> expected = {"",
+                                          (dir / "shots").string(),
+                                          "",
+                                          (dir / "tunes").string(),
+                                          "",
+                                          (dir / "states").string(),
+                                          (dir / "states").string()};
+  EXPECT_EQ(dialogs->folders, expected);
+  frame->Close(true);
+  frame = nullptr;
+  Idle(1);
+  const std::string ini = vornTest::ReadText(dir / "vorn.ini");
+  for (const char* key : {"ScreenshotFolder=", "VgmFolder=", "StateFolder="})
+    EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
+  Start(ini);
+  dialogs->screenshots = {""};
+  dialogs->vgms = {""};
+  dialogs->states = {""};
+  Command(zmID_SAVE_SCREENSHOT);
+  Command(zmID_START_RECORDING);
+  Command(zmID_STOP_RECORDING);
+  Command(zmID_LOAD_STATE);
+  EXPECT_EQ(dialogs->folders, (std::vector<wxString>{(dir / "shots").string(), (dir / "tunes").string(),
+                                                     (dir / "states").string()}));
 }
 
 TEST_F(MainFrame, ARecordingOfTheRunningMachineIsAVgmFile) {

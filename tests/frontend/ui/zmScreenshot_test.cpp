@@ -96,14 +96,26 @@ TEST_F(Screenshot, MonitorColoursTintEveryDoubledLine) {
     }
 }
 
-TEST_F(Screenshot, APathThatNamesNoWritableFormatFails) {
+// A failed save says why.
+TEST_F(Screenshot, APathThatNamesNoWritableFormatFailsSayingWhy) {
   const std::vector<uint8_t> frame = TestFrame(640, 256);
-  const wxString paths[] = {dir / "shot", dir / "shot.nosuchformat", dir / "missing/shot.png"};
-  for (const wxString& path : paths) {
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"shot", "the name has no extension to choose the image format by (.png, .bmp, ...)"},
+      {"shot.nosuchformat", "no image format is known by the extension \".nosuchformat\""},
+      {"missing/shot.png", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const wxString path = dir / c.name;
     SCOPED_TRACE(path.ToStdString());
     log.Clear();
     EXPECT_FALSE(zmSaveScreenshot(path, frame.data(), 640, 256));
-    EXPECT_EQ(log.Texts(wxLOG_Error), std::vector<wxString>{"Failed to save image\n\"" + path + "\"\n"});
+    const std::vector<wxString> errors = log.Texts(wxLOG_Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].StartsWith("Failed to save image\n\"" + path + "\"\n(")) << errors[0];
+    EXPECT_TRUE(errors[0].Contains(c.why)) << errors[0];
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }

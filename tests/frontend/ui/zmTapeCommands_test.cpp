@@ -45,8 +45,8 @@ class ScriptedUser : public zmUserDialogs {
     return vornUiTest::NextScripted(saveAnswers, "Save, Discard or Cancel: " + text);
   }
   bool ChooseDisc(const zmDiscRequest&, wxString&, int&) override { return false; }
-  wxString ChooseScreenshotPath() override { return {}; }
-  wxString ChooseVgmPath() override { return {}; }
+  wxString ChooseScreenshotPath(const wxString&) override { return {}; }
+  wxString ChooseVgmPath(const wxString&) override { return {}; }
   wxString ChooseTapePath(const wxString& folder, bool) override {
     folders.push_back(folder);
     return vornUiTest::NextScripted(paths, "tape file dialog");

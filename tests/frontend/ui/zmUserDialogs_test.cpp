@@ -101,9 +101,14 @@ TEST_F(ToolkitDialogs, TheSelectDiscDialogStartsWhereTheRequestSays) {
 TEST_F(ToolkitDialogs, TheSaveDialogsOfScreenshotsAndRecordings) {
   zmToolkitDialogs dialogs(frame);
   Answerer cancel(wxID_CANCEL);
-  EXPECT_EQ(dialogs.ChooseScreenshotPath(), "");
-  EXPECT_EQ(dialogs.ChooseVgmPath(), "");
-  ASSERT_EQ(cancel.seen.size(), 2u);
+  EXPECT_EQ(dialogs.ChooseScreenshotPath("/tmp/shots"), "");
+  EXPECT_EQ(dialogs.ChooseVgmPath("/tmp/tunes"), "");
+  EXPECT_EQ(dialogs.ChooseStatePath(true, "/tmp/states"), "");
+  ASSERT_EQ(cancel.seen.size(), 3u);
+  // Each starts in the folder it is given.
+  EXPECT_EQ(cancel.seen[0].directory, "/tmp/shots");
+  EXPECT_EQ(cancel.seen[1].directory, "/tmp/tunes");
+  EXPECT_EQ(cancel.seen[2].directory, "/tmp/states");
   EXPECT_EQ(cancel.seen[0].message, "Select file");
   EXPECT_EQ(cancel.seen[0].wildcard, "Auto (*.*)|*.*");
   EXPECT_TRUE(cancel.seen[0].style & wxFD_SAVE);
