@@ -206,7 +206,8 @@ TEST_F(DialogsEndToEndTest, AFirstStartWithTheRomFolderBootsBasicAndTheDfs) {
   StartFirstTime([&] {
     auto* dialog = OpenDialog<zmRomFolderDialog>();
     if (!dialog) return;
-    dialog->ScanFolder(wxString(vornTest::RomsDir().string()));
+    // The folder as Rom() names its files, so the INI file can be compared.
+    dialog->ScanFolder(wxString(fs::absolute(vornTest::RomsDir()).lexically_normal().string()));
     offered = dialog->GetUseButton()->IsEnabled();
     Click(dialog->GetUseButton());
   });
