@@ -83,6 +83,9 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
                  wxOK | wxICON_ERROR, this);
     return false;
   }
+  // A window of another shape than the picture's gets black bars, not a
+  // stretched picture.
+  HostGfx_SetKeepAspect(display_, true);
   charKeyFilter_ = std::make_unique<zmCharKeyFilter>(this, charKeys_);
   joysticks_ = HostJoy_Start();
   if (!joysticks_) wxLogVerbose("Joystick: SDL's game controller support did not start");

@@ -54,6 +54,7 @@ struct HostGfxState {
   bool running = false;
   int scanlinesMode = 0;
   bool fullScreen = false;
+  bool keepAspect = false;  // windowed: the picture's shape kept, with black bars
   int refreshRate = 0;
   HostFramePacer pacer;  // at most one present per refresh of the window's display
 };
@@ -236,9 +237,11 @@ static void DrawScaled(cairo_t* cr, cairo_surface_t* surface, const HostRect& re
   cairo_restore(cr);
 }
 
-static void DrawFullScreen(HostGfxState* state, cairo_t* cr, int clientWidth, int clientHeight) {
-  HostRect r = HostGfx_FitRect(kFullScreenWidth, kFullScreenHeight, clientWidth, clientHeight);
-  // Black bars beside or above and below the picture.
+// The surface scaled to the largest rectangle of the given shape that the
+// client area holds, with black bars beside or above and below it.
+static void DrawFitted(cairo_t* cr, cairo_surface_t* surface, int shapeWidth, int shapeHeight, int clientWidth,
+                       int clientHeight) {
+  HostRect r = HostGfx_FitRect(shapeWidth, shapeHeight, clientWidth, clientHeight);
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_rectangle(cr, 0, 0, clientWidth, clientHeight);
@@ -246,7 +249,23 @@ static void DrawFullScreen(HostGfxState* state, cairo_t* cr, int clientWidth, in
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_fill(cr);
   cairo_restore(cr);
-  DrawScaled(cr, state->backBuffers[0], r);
+  DrawScaled(cr, surface, r);
+}
+
+static void DrawFullScreen(HostGfxState* state, cairo_t* cr, int clientWidth, int clientHeight) {
+  DrawFitted(cr, state->backBuffers[0], kFullScreenWidth, kFullScreenHeight, clientWidth, clientHeight);
+}
+
+// Windowed, a frame's natural shape is its width by twice its height: every
+// line is shown twice, on single scanlines by the scaling.
+static void DrawWindowed(HostGfxState* state, cairo_t* cr, cairo_surface_t* surface, int clientWidth,
+                         int clientHeight) {
+  if (!state->keepAspect) {
+    DrawScaled(cr, surface, HostRect{0, 0, clientWidth, clientHeight});
+    return;
+  }
+  const int shapeHeight = state->scanlinesMode == 2 ? state->bufferHeight : 2 * state->bufferHeight;
+  DrawFitted(cr, surface, state->bufferWidth, shapeHeight, clientWidth, clientHeight);
 }
 
 void HostGfx_RedrawDC(HostGfxState* state, wxDC& dc) {
@@ -261,7 +280,7 @@ void HostGfx_RedrawDC(HostGfxState* state, wxDC& dc) {
   if (state->fullScreen) {
     DrawFullScreen(state, cr, client.GetWidth(), client.GetHeight());
   } else if (cairo_surface_t* last = state->backBuffers[state->lastBuffer]) {
-    DrawScaled(cr, last, HostRect{0, 0, client.GetWidth(), client.GetHeight()});
+    DrawWindowed(state, cr, last, client.GetWidth(), client.GetHeight());
   }
   cairo_surface_flush(cairo_get_target(cr));
 }
@@ -358,6 +377,10 @@ void HostGfx_SetFullScreen(HostGfxState* state, bool on, int refreshRate) {
   if (on != state->fullScreen || (state->fullScreen && refreshRate != state->refreshRate)) StopInternal(state);
   state->fullScreen = on;
   if (on) state->refreshRate = refreshRate;
+}
+
+void HostGfx_SetKeepAspect(HostGfxState* state, bool on) {
+  if (state) state->keepAspect = on;
 }
 
 bool HostGfx_IsFullScreen(const HostGfxState* state) { return state && state->running && state->fullScreen; }

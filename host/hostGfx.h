@@ -1,5 +1,6 @@
 // Host display: shows the frames of the video emulation in the display window
-// (scaled to it) or full screen (the centred 800 x 600 picture, scaled to the
+// (scaled to it, or to the largest part of it with the picture's own shape)
+// or full screen (the centred 800 x 600 picture, scaled to the
 // screen with its aspect kept), both in the monitor palette, and restarts
 // itself whenever the frame size or a setting changes.
 #pragma once
@@ -43,6 +44,12 @@ void HostGfx_SetScanlinesMode(HostGfxState* state, int mode);
 
 // A change of on, or of the refresh rate while full screen, restarts at the next present.
 void HostGfx_SetFullScreen(HostGfxState* state, bool on, int refreshRate);
+
+// Windowed: on, the picture keeps its shape (the frame's width to twice its
+// height, as at its natural size) at the largest size the display window
+// holds, centred, with black bars beside or above and below it; off (the
+// default), it is stretched to the window. Shown from the next present.
+void HostGfx_SetKeepAspect(HostGfxState* state, bool on);
 
 // True while the display runs full screen.
 bool HostGfx_IsFullScreen(const HostGfxState* state);

@@ -226,6 +226,45 @@ TEST_F(HostGfxTest, FullScreenShowsTheMonitorPaletteCentredWithAspectKept) {
   EXPECT_TRUE(HostGfx_IsRunning(gfx_));
 }
 
+// With the shape kept, the picture (a 320 x 136 frame: 320 by 272 at its
+// natural size) is as large as the window allows, centred between black
+// bars: at the sides of a wide window, above and below in a tall one.
+TEST_F(HostGfxTest, KeepingTheAspectLeavesBlackBarsInWideAndTallWindows) {
+  HostGfx_SetKeepAspect(gfx_, true);
+  const auto white = Filled(320, 136, 7);
+  const struct {
+    int width, height;
+    HostRect picture;  // where the picture lies
+  } shapes[] = {
+      {800, 400, {165, 0, 470, 400}},  // 400 * 320 / 272 = 470 wide
+      {400, 600, {0, 130, 400, 340}},  // 400 * 272 / 320 = 340 high
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    frame_->SetClientSize(shape.width, shape.height);
+    ASSERT_TRUE(vornHostTest::PumpUntil([&] { return display_->GetClientSize() == wxSize(shape.width, shape.height); }));
+    Present(white, 320, 136);
+    Present(white, 320, 136);
+    const HostRect& p = shape.picture;
+    EXPECT_EQ(At(p.x + 2, p.y + 2), Pure(7));
+    EXPECT_EQ(At(p.x + p.width - 3, p.y + p.height - 3), Pure(7));
+    EXPECT_EQ(At(shape.width / 2, shape.height / 2), Pure(7));
+    if (p.x > 0) {
+      EXPECT_EQ(At(p.x - 3, shape.height / 2), Pure(0)) << "left bar";
+      EXPECT_EQ(At(p.x + p.width + 2, shape.height / 2), Pure(0)) << "right bar";
+      EXPECT_EQ(At(2, 2), Pure(0));
+    } else {
+      EXPECT_EQ(At(shape.width / 2, p.y - 3), Pure(0)) << "bar above";
+      EXPECT_EQ(At(shape.width / 2, p.y + p.height + 2), Pure(0)) << "bar below";
+      EXPECT_EQ(At(2, 2), Pure(0));
+    }
+  }
+  // Off, the picture fills the window again.
+  HostGfx_SetKeepAspect(gfx_, false);
+  Present(white, 320, 136);
+  EXPECT_EQ(At(2, 2), Pure(7));
+}
+
 TEST(HostGfx, StartNeedsBothWindows) {
   EXPECT_EQ(HostGfx_Start(nullptr, nullptr), nullptr);
   HostGfx_Stop(nullptr);
