@@ -74,6 +74,9 @@ enum zmControlCommandId : int {
   zmID_RECENT_FIRST = 3010,  // one item per recent disc, newest first
   zmID_RECENT_LAST = 3019,
   zmID_PICTURE_DROP = 3020,  // a disc dropped on the picture: drive 0
+  zmID_MODEL_MENU = 3030,    // Options > Model and its two items
+  zmID_MODEL_B = 3031,
+  zmID_MODEL_BPLUS = 3032,
 };
 
 // The status bar's own identifier, which its events carry to the frame.

@@ -15,6 +15,7 @@
 #include "host/hostTrace.h"
 #include "machine/bbcMachine.h"
 #include "machine/bbcSound.h"
+#include "media/zmKnownRoms.h"
 #include "media/zmRomImage.h"
 
 void zmMainFrame::ResetMachine() {
@@ -46,6 +47,22 @@ void zmMainFrame::ResetMachine() {
   loop_.ResetTiming();
   lastStatusTime_ = zmTickCountMs();
   speedLimiter_.Restart(HostTimer_GetCounter());
+}
+
+wxString zmMainFrame::ModelOsProblem(const wxString& model) const {
+  if (model != "b+") return {};
+  const wxString how =
+      "The model B+ needs its own OS ROM (Acorn OS 2.00, which starts with \"Acorn OS 64K\"). Set it as the OS ROM "
+      "in Options > ROMs..., then choose Model B+ again.";
+  std::vector<uint8_t> os;
+  if (config_.roms.osPath.empty() || !zmLoadFile(config_.roms.osPath, os))
+    return "No OS ROM could be read for the model B+.\n\n" + how;
+  const zmKnownRom* known = zmIdentifyRom(os);
+  if (known && known->role == zmRomRole::Os && wxString(known->name) == "OS 1.20")
+    return wxString::Format("The OS ROM \"%s\" is OS 1.20, the model B's: the model B+ would not start with it.\n\n",
+                            config_.roms.osPath) +
+           how;
+  return {};
 }
 
 bool zmMainFrame::ApplyConfig() {

@@ -78,6 +78,9 @@ class zmMainFrame : public wxFrame {
   // Builds the machine for the configured model and disc interface and
   // hard-resets it.
   void ResetMachine();
+  // Why the OS ROM set cannot start a machine of `model` ("b", "b+"); empty
+  // when it can, or when the image is not one Vorn knows.
+  wxString ModelOsProblem(const wxString& model) const;
   void BuildMenus();
   bool ParseCommandLine(const wxArrayString& arguments);
   // Resizes the frame so that the display window becomes `size`.
@@ -167,6 +170,7 @@ class zmMainFrame : public wxFrame {
   void OnSoundDialog(wxCommandEvent& event);
   void OnKeymapsDialog(wxCommandEvent& event);
   void OnHardwareDialog(wxCommandEvent& event);
+  void OnModel(wxCommandEvent& event);
   void ReapplyConfig();
   void OnResolution(wxCommandEvent& event);
   void OnKeymap(wxCommandEvent& event);

@@ -39,6 +39,7 @@ void zmMainFrame::BindCommands() {
   Bind(wxEVT_MENU, &zmMainFrame::OnSoundDialog, this, zmID_SOUND_DIALOG);
   Bind(wxEVT_MENU, &zmMainFrame::OnKeymapsDialog, this, zmID_KEYMAPS_DIALOG);
   Bind(wxEVT_MENU, &zmMainFrame::OnHardwareDialog, this, zmID_HARDWARE_DIALOG);
+  Bind(wxEVT_MENU, &zmMainFrame::OnModel, this, zmID_MODEL_B, zmID_MODEL_BPLUS);
   Bind(wxEVT_MENU, &zmMainFrame::OnResolution, this, zmID_RESOLUTION_FIRST, zmID_RESOLUTION_LAST);
   Bind(wxEVT_MENU, &zmMainFrame::OnKeymap, this, zmID_KEYMAP_FIRST, zmID_KEYMAP_LAST);
   Bind(wxEVT_MENU, &zmMainFrame::OnDriveCommand, this, zmID_DRIVE_FIRST, zmID_DRIVE_LAST);
@@ -179,6 +180,27 @@ void zmMainFrame::OnHardwareDialog(wxCommandEvent&) {
   }
   UpdateUi();
   loop_.stopped = false;
+}
+
+// Options > Model: the machine is built again for the model chosen and starts
+// from its power-on, as after a change in the Hardware dialog; the discs stay
+// in their drives with their changes. An OS ROM that cannot start the model
+// (the model B's OS 1.20 for the B+) is named with what is needed instead,
+// and the model stays.
+void zmMainFrame::OnModel(wxCommandEvent& event) {
+  const zmOwnUiScope ownUi(keyGate_);
+  const wxString model = event.GetId() == zmID_MODEL_BPLUS ? "b+" : "b";
+  if (model != config_.misc.model.Lower()) {
+    const wxString problem = ModelOsProblem(model);
+    if (!problem.empty()) {
+      ModalBackground();
+      wxLogError("%s", problem);
+    } else {
+      config_.misc.model = model;
+      ReapplyConfig();
+    }
+  }
+  UpdateUi();
 }
 
 // Applying places the window too: from the stored rectangle as it is now,

@@ -102,6 +102,10 @@ zmMenus::Tree zmMenus::BuildTree(const std::array<wxString, 4>& resolutionLabels
   tree.options->Append(zmID_ROMS_DIALOG, "&ROMs...", "Configure sideways ROMs and OS ROM");
   tree.options->Append(zmID_SOUND_DIALOG, "S&ound...", "Configure sound output");
   tree.options->Append(zmID_KEYMAPS_DIALOG, "K&eymaps...", "Define keyboard mappings");
+  auto* model = new wxMenu;
+  model->AppendCheckItem(zmID_MODEL_B, "Model &B", "The BBC Micro Model B (32K)");
+  model->AppendCheckItem(zmID_MODEL_BPLUS, "Model B&+", "The BBC Micro Model B+ (64K); it needs its own OS ROM");
+  tree.options->Append(zmID_MODEL_MENU, "&Model", model, "Choose the BBC model: the machine starts again");
   tree.options->Append(zmID_HARDWARE_DIALOG, "&Hardware...");
   tree.options->Append(zmID_JOYSTICK_DIALOG, "&Joystick...", "Choose where the BBC's joysticks come from");
 
@@ -176,6 +180,9 @@ void zmMenus::Update(const zmConfig& config, const std::array<zmDriveMenuState, 
   for (int id : {zmID_TAPE_REWIND, zmID_TAPE_EJECT, zmID_TAPE_SAVE}) Enable(id, zmTapeLoaded());
   Check(zmID_FULL_SCREEN, config.video.fullScreen);
   Check(zmID_KEYS_BY_CHARACTER, config.keyboard.byCharacter);
+  const bool bPlus = config.misc.model.Lower() == "b+";
+  Check(zmID_MODEL_B, !bPlus);
+  Check(zmID_MODEL_BPLUS, bPlus);
   const int monitor = config.video.monitorType;
   Check(zmID_SCREEN_COLOUR, monitor == 0);
   Check(zmID_SCREEN_BLACK_WHITE, monitor == 1);

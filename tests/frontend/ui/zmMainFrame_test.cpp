@@ -1026,6 +1026,53 @@ TEST_F(MainFrame, SoundWithoutADeviceIsReportedOnceAndRunsAtRealSpeed) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// Options > Model builds the machine again for the model chosen, ticks it
+// and keeps it in the INI file (/Misc/Model).
+TEST_F(MainFrame, TheModelMenuBuildsTheMachineForTheModelChosen) {
+  Start(Ini());
+  Idle(2);
+  EXPECT_TRUE(Checked(zmID_MODEL_B));
+  EXPECT_FALSE(Checked(zmID_MODEL_BPLUS));
+  ASSERT_EQ(bbcMachine::Model(), bbcModel::B);
+  const uint8_t resets = bbcRam[0x70];
+  Command(zmID_MODEL_BPLUS);
+  EXPECT_EQ(frame->GetConfig().misc.model, "b+");
+  EXPECT_EQ(bbcMachine::Model(), bbcModel::BPlus);
+  EXPECT_TRUE(Checked(zmID_MODEL_BPLUS));
+  EXPECT_FALSE(Checked(zmID_MODEL_B));
+  EXPECT_TRUE(log->Texts(wxLOG_Error).empty());
+  Idle(2);
+  EXPECT_EQ(bbcRam[0x70], resets + 1) << "the rebuilt machine started again from its reset";
+  frame->Close(true);
+  frame = nullptr;
+  Idle(1);
+  EXPECT_NE(vornTest::ReadText(dir / "vorn.ini").find("Model=b+\n"), std::string::npos);
+  Start(vornTest::ReadText(dir / "vorn.ini"));
+  EXPECT_EQ(bbcMachine::Model(), bbcModel::BPlus);
+  Command(zmID_MODEL_B);
+  EXPECT_EQ(bbcMachine::Model(), bbcModel::B);
+  EXPECT_EQ(frame->GetConfig().misc.model, "b");
+}
+
+// The B+ does not start with the model B's OS 1.20: the menu says what it
+// needs instead, and the machine stays a model B.
+TEST_F(MainFrame, ModelBPlusWithTheModelBsOsSaysWhatItNeeds) {
+  const fs::path os = vornTest::RomsDir() / "os12.rom";
+  if (!fs::exists(os)) GTEST_SKIP() << "ROM image os12.rom not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+  std::string ini = Ini();
+  ini.replace(ini.find(rom.string()), rom.string().size(), fs::absolute(os).string());
+  Start(ini);
+  Command(zmID_MODEL_BPLUS);
+  EXPECT_EQ(frame->GetConfig().misc.model, "b");
+  EXPECT_EQ(bbcMachine::Model(), bbcModel::B);
+  EXPECT_TRUE(Checked(zmID_MODEL_B));
+  EXPECT_FALSE(Checked(zmID_MODEL_BPLUS));
+  const std::vector<wxString> errors = log->Texts(wxLOG_Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].Contains("is OS 1.20, the model B's")) << errors[0];
+  EXPECT_TRUE(errors[0].Contains("needs its own OS ROM")) << errors[0];
+}
+
 // ---- Snapshots ----
 
 // What a snapshot restores, as the tests compare it.

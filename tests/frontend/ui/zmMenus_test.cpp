@@ -65,6 +65,9 @@ const ItemSpec kItems[] = {
     {1009, "&ROMs...", "Configure sideways ROMs and OS ROM", kPlain},
     {1010, "S&ound...", "Configure sound output", kPlain},
     {1011, "K&eymaps...", "Define keyboard mappings", kPlain},
+    {3030, "&Model", "Choose the BBC model: the machine starts again", kSubmenu},
+    {3031, "Model &B", "The BBC Micro Model B (32K)", kCheck},
+    {3032, "Model B&+", "The BBC Micro Model B+ (64K); it needs its own OS ROM", kCheck},
     {2063, "&Hardware...", "", kPlain},
     {2043, "&Start recording sound", "", kPlain},
     {2044, "Stop &recording sound...", "", kPlain},
@@ -134,7 +137,7 @@ TEST_F(Menus, TheMenusHoldTheirItemsInOrder) {
   const char* titles[] = {"File", "Edit", "Options", "Special", "Help"};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
   const std::vector<int> file = {1001, 1002, 0, 2090, 2091, 2092, 2093, 0, 2022, 2027, 2032, 2037, 3008, 2100, 0, 1000};
-  const std::vector<int> options = {1003, 1004, 1006, 2105, 1007, 1005, 3005, 1013, 1014, 2045, 2053, 2057, 0, 1009, 1010, 1011, 2063, 3006};
+  const std::vector<int> options = {1003, 1004, 1006, 2105, 1007, 1005, 3005, 1013, 1014, 2045, 2053, 2057, 0, 1009, 1010, 1011, 3030, 2063, 3006};
   EXPECT_EQ(Ids(bar->GetMenu(0)), file);
   EXPECT_EQ(Ids(bar->GetMenu(1)), (std::vector<int>{3003}));
   EXPECT_EQ(Ids(bar->GetMenu(2)), options);
