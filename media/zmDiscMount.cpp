@@ -17,6 +17,11 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 int Paired(int drive) { return drive ^ 2; }
 
+std::string DrivesText(const zmDiscFormat& format, int drive) {
+  if (format.sides == 1) return "drive " + std::to_string(drive);
+  return "drives " + std::to_string(std::min(drive, Paired(drive))) + "+" + std::to_string(std::max(drive, Paired(drive)));
+}
+
 }  // namespace
 
 bool zmSameFile(const std::string& a, const std::string& b) {
@@ -39,12 +44,16 @@ bool zmMountDisc(int drive, const std::string& path, zmMountedDisc& mounted, std
   std::vector<uint8_t> bytes;
   std::string why;
   if (!zmReadDiscFile(full, bytes, why)) {
-    message = "Failed to load " + Quoted(full) + "\n(" + why + ")\n";
+    message = "Failed to load " + Quoted(full) + " (" + why + ")\n";
     return false;
   }
   zmDiscFormat format;
   if (!zmDetectDiscFormat(full, bytes.size(), format)) {
     message = "Cannot determine disc format of file " + Quoted(full) + "\n";
+    return false;
+  }
+  if (bytes.size() % bbcDisc::sectorSize != 0) {
+    message = "Failed to load " + DrivesText(format, drive) + " from " + Quoted(full) + " (not a multiple of 256 bytes)\n";
     return false;
   }
   // Whatever the file holds beyond 80 tracks would be cut off when the

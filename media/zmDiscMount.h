@@ -25,7 +25,7 @@ bool zmSameFile(const std::string& a, const std::string& b);
 // Loads the file into the drive, a double-sided image into the drive and its
 // paired drive (side 0 in the lower one). A read-only file is a
 // write-protected disc. On failure returns false with the message for the
-// user; the drives keep what they held.
+// user, one line with its reason; the drives keep what they held.
 bool zmMountDisc(int drive, const std::string& path, zmMountedDisc& mounted, std::string& message);
 
 // After a snapshot is restored: the disc in the drive as the file it came

@@ -94,12 +94,13 @@ TEST_F(DiscMountTest, UnusableFilesAreRefusedAndTheDriveKeepsItsDisc) {
     std::string path;
     std::string expected;  // the start of the message
   } cases[] = {
-      {Put("odd.ssd", std::vector<uint8_t>(1000)), "Failed to load drive 0 from \"" + (dir_ / "odd.ssd").string() + "\"\n"},
+      {Put("odd.ssd", std::vector<uint8_t>(1000)),
+       "Failed to load drive 0 from \"" + (dir_ / "odd.ssd").string() + "\" (not a multiple of 256 bytes)\n"},
       {Put("odd.dsd", std::vector<uint8_t>(1000)), "Failed to load drives 0+2 from \""},
       {Put("disc.zip", good), "Cannot determine disc format of file \"" + (dir_ / "disc.zip").string() + "\"\n"},
       {Put("noext", good), "Cannot determine disc format of file"},
       {Put("wrong.sdd", good), "Cannot determine disc format of file"},  // 80 x 10 fits no double-density geometry
-      {big, "Failed to load \"" + big + "\"\n"},
+      {big, "Failed to load \"" + big + "\" (the file is"},
       {(dir_ / "missing.ssd").string(), "Failed to load \""},
       {Put("long.ssd", Pattern(81 * 10 * 256, 5)), "Disc image \"" + (dir_ / "long.ssd").string() + "\" holds more than 80 tracks"},
       {dir_.string() + "/", "Invalid filename"},
@@ -119,13 +120,23 @@ TEST_F(DiscMountTest, UnusableFilesAreRefusedAndTheDriveKeepsItsDisc) {
   }
 }
 
-TEST_F(DiscMountTest, NotAMultipleOf256PrintsTheImageMessage) {
-  zmMountedDisc m;
-  std::string message;
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(zmMountDisc(3, Put("odd.ssd", std::vector<uint8_t>(300)), m, message));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "image is not multiple of 256 bytes in length\n");
-  EXPECT_EQ(bbcDisc::GetStatus(3), 0);
+// The size is the reason given in the one message; nothing else is printed.
+TEST_F(DiscMountTest, NotAMultipleOf256IsRefusedInOneMessageWithItsReason) {
+  struct Case {
+    int drive;
+    const char* name;
+    const char* drives;
+  } cases[] = {{3, "odd.ssd", "drive 3"}, {1, "odd.dsd", "drives 1+3"}};
+  for (const Case& c : cases) {
+    zmMountedDisc m;
+    std::string message;
+    const std::string path = Put(c.name, std::vector<uint8_t>(300));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(zmMountDisc(c.drive, path, m, message));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.name;
+    EXPECT_EQ(message, "Failed to load " + std::string(c.drives) + " from \"" + path + "\" (not a multiple of 256 bytes)\n");
+    EXPECT_EQ(bbcDisc::GetStatus(c.drive), 0) << c.name;
+  }
 }
 
 TEST_F(DiscMountTest, OnlyChangedImagesAreWrittenBackWhole) {

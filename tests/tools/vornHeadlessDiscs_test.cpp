@@ -292,7 +292,7 @@ TEST(HeadlessDiscOptions, BadDiscArgumentsExitWithStatusTwo) {
       {"--mount1 " + zip, "Cannot determine disc format of file"},
       {"--mount0 " + sdd, "Cannot determine disc format of file"},
       {"--mount0 /nonexistent/x.ssd", "Failed to load"},
-      {"--mount0 " + fifo, "Failed to load \"" + (dir / "fifo.ssd").string() + "\"\n(not a regular file)"},
+      {"--mount0 " + fifo, "Failed to load \"" + (dir / "fifo.ssd").string() + "\" (not a regular file)"},
       {"--mount1 /dev/null", "(not a regular file)"},
       {"--mount0 " + dsd + " --mount2 " + ssd, "already holds the second side"},
       {"--mount2 " + ssd + " --mount0 " + dsd, "already holds the second side"},
@@ -308,6 +308,37 @@ TEST(HeadlessDiscOptions, BadDiscArgumentsExitWithStatusTwo) {
         vornTest::RunTool("timeout 20 " + ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + c.args);
     EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+  }
+  EXPECT_EQ(fs::file_size(dir / "odd.ssd"), 1000u);
+  fs::remove_all(dir);
+}
+
+// An image that cannot be used is named in one message, prefixed as the
+// runner's others are, with the reason on the same line.
+TEST(HeadlessDiscOptions, AnUnusableImageIsOneMessageWithItsReason) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-headless-discreason-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream((dir / "odd.ssd").string(), std::ios::binary) << std::string(1000, '\0');
+  std::ofstream((dir / "odd.dsd").string(), std::ios::binary) << std::string(300, '\0');
+  std::ofstream((dir / "huge.ssd").string(), std::ios::binary);
+  fs::resize_file(dir / "huge.ssd", 16u * 1024 * 1024);
+  const std::string missing = (dir / "missing.ssd").string();
+  struct Case {
+    std::string args, message;
+  } cases[] = {
+      {"--mount0 " + ShellQuote((dir / "odd.ssd").string()),
+       "Failed to load drive 0 from \"" + (dir / "odd.ssd").string() + "\" (not a multiple of 256 bytes)"},
+      {"--mount1 " + ShellQuote((dir / "odd.dsd").string()),
+       "Failed to load drives 1+3 from \"" + (dir / "odd.dsd").string() + "\" (not a multiple of 256 bytes)"},
+      {"--mount0 " + ShellQuote((dir / "huge.ssd").string()),
+       "Failed to load \"" + (dir / "huge.ssd").string() + "\" (the file is 16 MB or larger)"},
+      {"--mount0 " + ShellQuote(missing), "Failed to load \"" + missing + "\" (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    const auto r = vornTest::RunTool(ShellQuote(vornTest::ToolPath("vorn-headless")) + " --frames 1 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.output, "vorn-headless: " + c.message + "\n") << c.args;
   }
   EXPECT_EQ(fs::file_size(dir / "odd.ssd"), 1000u);
   fs::remove_all(dir);
