@@ -36,11 +36,12 @@ zmRomFolderDialog::zmRomFolderDialog(wxWindow* parent)
   folder_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(360, -1), wxTE_READONLY);
   line->Add(new wxStaticText(this, wxID_ANY, "Folder:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
   line->Add(folder_, 1, wxALIGN_CENTER_VERTICAL);
-  line->Add(new wxButton(this, chooseId, "&Choose folder..."), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  auto* choose = new wxButton(this, chooseId, "&Choose folder...");
+  line->Add(choose, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
   top->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
   found_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(560, 140),
-                          wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+                          wxTE_MULTILINE | wxTE_READONLY);
   top->Add(found_, 1, wxEXPAND | wxALL, 10);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -50,6 +51,9 @@ zmRomFolderDialog::zmRomFolderDialog(wxWindow* parent)
   buttons->Add(new wxButton(this, wxID_CANCEL, "Not now"), 0, wxALL, 4);
   top->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 6);
 
+  // RETURN chooses the folder until there is a set to use.
+  choose->SetDefault();
+  choose->SetFocus();
   SetSizerAndFit(top);
   CentreOnScreen();
   Bind(wxEVT_BUTTON, &zmRomFolderDialog::OnChoose, this, chooseId);
@@ -79,5 +83,8 @@ void zmRomFolderDialog::ScanFolder(const wxString& folder) {
   found_->ChangeValue(text);
   // Without an OS the machine cannot start, so there is nothing to use.
   use_->Enable(!choice_.os.empty());
-  if (use_->IsEnabled()) use_->SetDefault();
+  if (use_->IsEnabled()) {
+    use_->SetDefault();
+    use_->SetFocus();
+  }
 }
