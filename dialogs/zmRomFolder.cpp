@@ -1,6 +1,8 @@
 // A folder of ROM images for the first start.
 #include "dialogs/zmRomFolder.h"
 
+#include <system_error>
+
 #include "dialogs/zmDiscInterfaceChoice.h"
 #include "frontend/zmConfig.h"
 
@@ -41,7 +43,10 @@ void SetPath(wxString& setting, const std::filesystem::path& path, zmRomsConfig&
 }  // namespace
 
 wxString zmDescribeRomFolder(const wxString& folder, const zmRomFolderScan& scan, const zmRomChoice& choice) {
-  const std::filesystem::path base(static_cast<const char*>(folder.fn_str()));
+  // As the scan gives its paths: absolute, without "." or "..".
+  std::error_code ec;
+  const std::filesystem::path base =
+      std::filesystem::absolute(static_cast<const char*>(folder.fn_str()), ec).lexically_normal();
   wxString text;
   if (!scan.error.empty()) return wxString::Format("The folder cannot be read: %s.\n", wxString::FromUTF8(scan.error));
   for (const zmFoundRom& entry : scan.found)

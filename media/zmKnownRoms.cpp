@@ -104,11 +104,17 @@ zmRomFolderScan zmScanRomFolder(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   zmRomFolderScan scan;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
+  // The paths found go into the settings: absolute, without "." or "..".
+  const fs::path base = fs::absolute(folder, ec).lexically_normal();
+  if (!ec && !fs::is_directory(base, ec)) {
     scan.error = ec ? ec.message() : "it is not a folder";
     return scan;
   }
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  if (ec) {
+    scan.error = ec.message();
+    return scan;
+  }
+  fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec);
   if (ec) {
     scan.error = ec.message();
     return scan;

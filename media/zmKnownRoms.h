@@ -55,6 +55,7 @@ struct zmRomFolderScan {
 // The known images in `folder` and the folders directly inside it (a ROM
 // collection often keeps each machine's set in a folder of its own). Only
 // files of a known image's size are read; unreadable entries are passed over.
+// The paths are absolute and without "." or "..".
 zmRomFolderScan zmScanRomFolder(const std::filesystem::path& folder);
 
 // The model B set chosen from what a scan found. A path is empty when no

@@ -131,7 +131,7 @@ TEST(KnownRoms, TheSetTakesTheOsBasicAndThePreferredUsableFilingSystem) {
 }
 
 TEST(KnownRoms, AFolderScanFindsTheImagesInItAndOneLevelDown) {
-  const fs::path roms = vornTest::RomsDir();
+  const fs::path roms = fs::absolute(vornTest::RomsDir()).lexically_normal();
   if (!fs::exists(roms / "os12.rom") || !fs::exists(roms / "master" / "mos320.rom"))
     GTEST_SKIP() << "ROM images not found in " << roms;
   const zmRomFolderScan scan = zmScanRomFolder(roms);
@@ -162,6 +162,8 @@ TEST(KnownRoms, AFolderScanListsRomSizedStrangersAndSkipsTheRest) {
   EXPECT_TRUE(scan.found.empty());
   const std::vector<fs::path> unknown{dir / "sub" / "also-wrong.bin", dir / "wrong.rom"};
   EXPECT_EQ(scan.unknown, unknown);
+  // The paths go into the settings as the absolute paths they are.
+  EXPECT_EQ(zmScanRomFolder(dir / "sub" / ".." / ".").unknown, unknown);
   EXPECT_EQ(zmChooseRoms(scan.found).os, fs::path());
 
   EXPECT_NE(zmScanRomFolder(dir / "no-such-folder").error, "");

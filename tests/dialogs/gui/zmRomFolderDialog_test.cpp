@@ -44,7 +44,7 @@ class RomFolderDialogTest : public ::testing::Test {
 };
 
 TEST_F(RomFolderDialogTest, AFolderWithTheRomsOffersTheirSet) {
-  const fs::path roms = vornTest::RomsDir();
+  const fs::path roms = fs::absolute(vornTest::RomsDir()).lexically_normal();
   if (!fs::exists(roms / "os12.rom") || !fs::exists(roms / "dfs226.rom"))
     GTEST_SKIP() << "ROM images not found in " << roms << " (set VORN_ROMS)";
   TestRomFolderDialog dialog(nullptr);
