@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xa65 xvfb xauth xdotool x11-apps openbox
   clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev man-db groff-base
 )
 
 missing=()
