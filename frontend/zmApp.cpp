@@ -2,6 +2,7 @@
 #include "frontend/zmApp.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <cstdlib>
 #include <vector>
@@ -10,10 +11,29 @@
 #include <wx/log.h>
 
 #include "frontend/zmCmdLine.h"
+#include "frontend/zmInstanceLink.h"
 #include "frontend/zmMainFrame.h"
 #include "machine/bbcMachine.h"
 
 wxIMPLEMENT_APP_NO_MAIN(zmApp);
+
+namespace {
+
+// "vorn FILE" alone, as the desktop starts it for a file opened in a file
+// manager: the file goes to the Vorn already running on this display, and
+// this start ends. With flags, or none running, the program starts itself.
+bool HandedToRunningVorn(int argc, char** argv) {
+  if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-' || argv[1][0] == '@') return false;
+  std::string why;
+  const std::string socket = zmInstanceSocketPath(why);
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::absolute(argv[1], ec);
+  if (socket.empty() || ec || !zmHandToRunningInstance(socket, file.string())) return false;
+  std::printf("vorn: \"%s\" is opened in the Vorn already running on this display\n", argv[1]);
+  return true;
+}
+
+}  // namespace
 
 // A request for the flag list is answered before the toolkit starts, so it
 // works without a display, as the command-line tools' --help does.
@@ -33,6 +53,7 @@ int main(int argc, char** argv) {
     std::fputs(zmCmdLineHelpText().utf8_str(), stdout);
     return 0;
   }
+  if (HandedToRunningVorn(argc, argv)) return 0;
   return wxEntry(argc, argv);
 }
 
@@ -81,6 +102,7 @@ bool zmApp::OnInit() {
     return false;
   }
   frame_->Show();
+  frame_->ListenForHandedFiles();
   return true;
 }
 

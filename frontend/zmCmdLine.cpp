@@ -85,7 +85,8 @@ struct ResponseFileUse {
   size_t arguments = 0;
 };
 
-bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, int depth, ResponseFileUse& use) {
+bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, int depth, ResponseFileUse& use,
+               std::vector<wxString>* files) {
   size_t i = 0;
   while (i < atoms.size()) {
     const wxString& atom = atoms[i];
@@ -112,7 +113,7 @@ bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, 
         return false;
       }
       use.arguments += fileAtoms.size();
-      if (!ParseArgs(fileAtoms, flags, depth + 1, use)) return false;
+      if (!ParseArgs(fileAtoms, flags, depth + 1, use, files)) return false;
       ++i;
     } else if (atom.StartsWith("-")) {
       const wxString flagName = atom.substr(1);
@@ -139,7 +140,8 @@ bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, 
       if (!flag->Handle(args)) return false;
       i += 1 + n;
     } else {
-      wxLogWarning("Ignoring unexpected atom \"%s\"\n", atom);
+      if (files) files->push_back(atom);
+      else wxLogWarning("Ignoring unexpected atom \"%s\"\n", atom);
       ++i;
     }
   }
@@ -148,9 +150,9 @@ bool ParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, 
 
 }  // namespace
 
-bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags) {
+bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags, std::vector<wxString>* files) {
   ResponseFileUse use;
-  return ParseArgs(atoms, flags, 0, use);
+  return ParseArgs(atoms, flags, 0, use, files);
 }
 
 bool zmReadResponseFile(const wxString& path, std::vector<wxString>& atoms, size_t maxAtoms) {
@@ -214,7 +216,7 @@ bool zmWantsHelp(const std::vector<wxString>& args) {
 }
 
 wxString zmCmdLineHelpText() {
-  return "Usage: vorn [flags] [@response-file ...]\n"
+  return "Usage: vorn [flags] [@response-file ...] [FILE]\n"
          "  -inifile FILE        settings file to read and write (default ./vorn.ini)\n"
          "  -inioverride FILE    settings laid over the INI file for this run (any number)\n"
          "  -inisave yes|no      with -inioverride: write the merged settings back at exit\n"
@@ -223,13 +225,22 @@ wxString zmCmdLineHelpText() {
          "  -autoboot            boot the disc in drive 0 (SHIFT held until it is read)\n"
          "  -verbose yes|no      show the verbose log messages\n"
          "  @FILE                read more arguments from FILE, one or more a line\n"
+         "  FILE                 open a disc image (booted from drive 0), a tape image or a\n"
+         "                       saved state, told by its content and extension; given alone,\n"
+         "                       it goes to the Vorn already running on this display, if any\n"
          "  --help, -h           print this list and exit\n"
          "Flags are matched without regard to case.\n";
 }
 
 bool zmParseCommandLine(const std::vector<wxString>& args, zmCmdLineOptions& options) {
   const zmCmdLineFlags flags = zmMakeCmdLineFlags(options);
-  return zmParseArgs(args, flags);
+  std::vector<wxString> files;
+  if (!zmParseArgs(args, flags, &files)) return false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i == 0) options.openFile = files[0];
+    else wxLogWarning("Only one file is opened at a time: ignoring \"%s\"\n", files[i]);
+  }
+  return true;
 }
 
 wxString zmIniFileToUse(const zmCmdLineOptions& options) {

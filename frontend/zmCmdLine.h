@@ -84,10 +84,13 @@ constexpr int zmMaxResponseFileReads = 256;
 constexpr int zmMaxResponseFileArguments = 10000;
 
 // Parses the atoms against the flags (in declaration order). Unknown flags
-// and stray atoms are warned about and skipped; a missing flag argument, a
+// are warned about and skipped, and so are atoms that are neither flags nor
+// response files, unless `files` is given: they are appended to it. A
+// missing flag argument, a
 // flag that rejects its argument, an unreadable response file or response
 // files beyond the bounds above are an error and return false.
-bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags);
+bool zmParseArgs(const std::vector<wxString>& atoms, const zmCmdLineFlags& flags,
+                 std::vector<wxString>* files = nullptr);
 
 // Appends the atoms of a response file, line by line. False when the file
 // cannot be opened or reading stops before its end, and as soon as more than
@@ -116,6 +119,7 @@ struct zmCmdLineOptions {
   bool iniSave = false;                    // -inisave yes|no
   bool verbose = false;                    // -verbose yes|no
   std::array<wxString, 4> mounts;          // -mount0 .. -mount3 FILE
+  wxString openFile;                       // FILE: a disc, tape or snapshot to open
 };
 
 // The flag table on the options, in declaration order.
@@ -126,7 +130,9 @@ bool zmWantsHelp(const std::vector<wxString>& args);
 // The flag list that the help request prints.
 wxString zmCmdLineHelpText();
 
-// Declares the flags, parses the arguments (without the program name).
+// Declares the flags, parses the arguments (without the program name). The
+// one atom that is not a flag is the file to open; more are warned about
+// and skipped.
 bool zmParseCommandLine(const std::vector<wxString>& args, zmCmdLineOptions& options);
 
 // The INI file to load and save: "./vorn.ini" unless one was given.

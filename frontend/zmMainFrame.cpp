@@ -15,6 +15,7 @@
 #include "dialogs/zmRomFolderDialog.h"
 #include "frontend/zmCommandIds.h"
 #include "frontend/zmDisplayWindow.h"
+#include "frontend/zmInstanceLink.h"
 #include "frontend/zmMenus.h"
 #include "frontend/zmPictureDropTarget.h"
 #include "frontend/zmSoundRecording.h"
@@ -108,6 +109,8 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
   // SHIFT reads as held until the disc controller reads its first sector;
   // the machine set up above has not run an instruction yet.
   if (options_.autoboot) bbcKeyboard::autoboot = true;
+  // A file that cannot be opened is reported; the machine starts anyway.
+  if (!options_.openFile.empty()) OpenFile(options_.openFile, false);
   return true;
 }
 
@@ -159,6 +162,7 @@ bool zmMainFrame::SelectIniFile() {
 }
 
 zmMainFrame::~zmMainFrame() {
+  handedFilesTimer_.Stop();
   // A start-up that failed part way leaves host states that no close stopped.
   StopHost();
 }

@@ -20,6 +20,7 @@
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "frontend/zmCmdLine.h"
 #include "frontend/zmConfig.h"
@@ -42,6 +43,7 @@ struct Keymap;
 class zmDisplayWindow;
 class zmMenus;
 class zmStatusBar;
+class zmInstanceServer;
 class wxDC;
 class wxMenu;
 
@@ -110,6 +112,16 @@ class zmMainFrame : public wxFrame {
   // leaves the machine as it was, a failed save leaves any old file.
   bool SaveStateFile(const wxString& path);
   bool LoadStateFile(const wxString& path);
+
+  // A file the user opens with Vorn (zmMainFrameOpen.cpp), from the command
+  // line or handed over by a second start: a disc image goes into drive 0
+  // and boots (a running machine is hard-reset for it), a tape goes into
+  // the deck, a snapshot is restored. False, the reason shown, when the file
+  // is of no kind Vorn knows or cannot be used.
+  bool OpenFile(const wxString& path, bool machineRunning);
+  // Takes the files later starts hand over (zmInstanceLink.h) from now on;
+  // a second window on the same display does not.
+  void ListenForHandedFiles();
 
  private:
   // The emulation loop's calls out, forwarded to the frame.
@@ -265,6 +277,9 @@ class zmMainFrame : public wxFrame {
   zmKeyGate keyGate_;
   // The one quick snapshot slot: beside the INI file.
   wxString quickStatePath_ = "vorn-quick.vsnap";
+  // The files handed over by later starts, looked for a few times a second.
+  std::unique_ptr<zmInstanceServer> handedFiles_;
+  wxTimer handedFilesTimer_;
 
   // Special menu states: held still, flat out by the menu, flat out while
   // F12 is held; and the text being pasted.

@@ -106,9 +106,9 @@ TEST(ParseArgs, WarningsGoOnAndErrorsStop) {
   const Case cases[] = {
       {{}, true, {}, {}},
       {{"-foo", "game.ssd", "-"}, true,
-       {"Ignoring unrecognised flag \"-foo\"\n", "Ignoring unexpected atom \"game.ssd\"\n",
-        "Ignoring unrecognised flag \"-\"\n"},
+       {"Ignoring unrecognised flag \"-foo\"\n", "Ignoring unrecognised flag \"-\"\n"},
        {}},
+      {{"game.ssd", "tape.uef"}, true, {"Only one file is opened at a time: ignoring \"tape.uef\"\n"}, {}},
       {{"-inifile"}, false, {}, {"flag \"-inifile\" requires 1 arguments\n"}},
       {{"-autoboot", "-MOUNT2"}, false, {}, {"flag \"-MOUNT2\" requires 1 arguments\n"}},
       {{"-verbose", "maybe", "-foo"}, false, {},
@@ -121,6 +121,24 @@ TEST(ParseArgs, WarningsGoOnAndErrorsStop) {
     EXPECT_EQ(p.ok, c.ok) << ::testing::PrintToString(c.args.size());
     EXPECT_EQ(p.warnings, c.warnings);
     EXPECT_EQ(p.errors, c.errors);
+  }
+}
+
+// The desktop entry starts "vorn FILE"; a file may come among flags too.
+TEST(ParseArgs, TheAtomThatIsNoFlagIsTheFileToOpen) {
+  struct Case {
+    Atoms args;
+    const char* file;
+  };
+  const Case cases[] = {{{"/discs/game.ssd"}, "/discs/game.ssd"},
+                        {{"-verbose", "yes", "tape.uef", "-autoboot"}, "tape.uef"},
+                        {{"-inifile", "state.vsnap"}, ""},
+                        {{}, ""}};
+  for (const Case& c : cases) {
+    const Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.options.openFile, c.file);
+    EXPECT_EQ(p.warnings, Atoms{});
   }
 }
 
