@@ -26,6 +26,8 @@ struct zmDiscsConfig {
   // Drops `path` (a file that is gone or no longer loads).
   void RemoveRecent(const wxString& path);
 
+  // A file that names no recent disc (an override file) leaves the list as
+  // it was; missing folders stay as they were too.
   void Read(wxConfigBase& config);
   void Write(wxConfigBase& config) const;
   bool operator==(const zmDiscsConfig&) const = default;
