@@ -2,6 +2,7 @@
 // chip's clock and the four sample generators (8/16-bit, mono/stereo).
 #include "machine/bbcSound.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "machine/bbcVgm.h"
@@ -10,28 +11,30 @@ namespace {
 
 constexpr uint64_t kTicksPerSecond = 250000;  // chip ticks: 4 MHz / 16
 
+// A half period of N ticks, N = 0 counting as 1024 (see the header).
 void BuildFrequencyTable() {
-  for (int n = 1; n < 1024; ++n) bbcSound::frequency[n] = 4000000 / (32 * n);
-  bbcSound::frequency[0] = bbcSound::frequency[1];
+  for (int n = 0; n < 1024; ++n) bbcSound::frequency[n] = 4000000.0 / (32.0 * (n ? n : 1024));
 }
 
+// Each attenuation step is 2 dB (datasheet table 1); 15 is off. Rounded to
+// the nearest level, the smallest (28 dB down) still within 0.05 dB.
 void BuildLevelTables() {
-  // Linear steps; the factors are single-precision so 15 x factor truncates
-  // just below 127 and 32767.
-  const float step8 = 8.466666f, step16 = 2184.4666f;
-  for (int a = 0; a < 16; ++a) {
-    bbcSound::level8[a] = int32_t(float(15 - a) * step8);
-    bbcSound::level16[a] = int32_t(float(15 - a) * step16);
+  for (int a = 0; a < 15; ++a) {
+    const double gain = std::pow(10.0, -2.0 * a / 20.0);
+    bbcSound::level8[a] = int32_t(std::lround(126.0 * gain));
+    bbcSound::level16[a] = int32_t(std::lround(32766.0 * gain));
   }
+  bbcSound::level8[15] = bbcSound::level16[15] = 0;
 }
 
 // ---- The chip's clock ----
 
-// Half periods in ticks: a tone's period register (0 counts as 1), and the
-// noise's rate (16, 32 or 64 ticks, or tone 2's period).
+// Half periods in ticks: a tone's period register (0 counts as 1024: the
+// ten-stage counter runs through all its states), and the noise's rate
+// (16, 32 or 64 ticks, or tone 2's period).
 uint32_t ToneHalfPeriod(uint16_t period) {
   const uint32_t n = period & 0x3FFu;
-  return n ? n : 1;
+  return n ? n : 1024;
 }
 uint32_t NoiseHalfPeriod() {
   const uint32_t rate = bbcSound::channels[bbcSound::kNoiseChannel].period & 3u;
@@ -166,7 +169,7 @@ uint8_t* MixFrame(uint8_t* out, const Masks<Stereo>& masks) {
     const int32_t level = levels[ch[c].volume & 0x0F];
     // Too high to render: the volume itself is the output, so rapid volume
     // writes come out as sampled sound.
-    const bool flat = (ch[c].period & 0x3FFu) < bbcSound::shortestHeardPeriod;
+    const bool flat = ToneHalfPeriod(ch[c].period) < bbcSound::shortestHeardPeriod;
     const int32_t value = flat ? level : ch[c].sign * level + centre;
     // A mono output hears a constant level whatever the enables.
     left += value & (!Stereo && flat ? -1 : masks.left[c]);

@@ -17,14 +17,18 @@
 // chip's state into one output frame (MixFrame), where pitch, volume and
 // filtering are decided.
 //
-// Where it knowingly differs from the real part: levels are linear in the
-// attenuation rather than 2 dB steps; a tone whose half period is shorter
-// than one sample is rendered as a constant level (which is what lets rapid
-// volume writes play back as sampled sound); the output is sampled, not
-// filtered; the noise feedback is NOT (bit 0 XOR bit 1) of a 15-bit
-// register, and rate 3 runs a counter of its own at tone 2's period; period
-// 0 counts as 1; the chip's power-on state is fixed (every channel loudest,
-// period 1023) instead of random.
+// SN76489AN datasheet: f = 4 MHz / (32 N), exact since the counters count
+// ticks; attenuation 2 dB a step (table 1), 15 off. The datasheet does not
+// say what N = 0 gives: the ten-stage counter is decremented to zero and
+// reloaded, so 0 is taken as a half period of 1024 ticks (the longest).
+//
+// Where it knowingly differs from the real part: a tone whose half period
+// is shorter than one sample is rendered as a constant level (which is what
+// lets rapid volume writes play back as sampled sound); the output is
+// sampled, not filtered; the noise feedback is NOT (bit 0 XOR bit 1) of a
+// 15-bit register, and rate 3 runs a counter of its own at tone 2's period;
+// the chip's power-on state is fixed (every channel loudest, period 1023)
+// instead of random.
 //
 // The recorder (StartRecording ... GetVgmFile) lives in bbcVgm.cpp.
 #pragma once
@@ -110,7 +114,7 @@ struct bbcSound {
 
   // Tables built at reset and the host's rate: constant or derived from the
   // sample rate, so not part of the machine object.
-  static inline int32_t frequency[1024];  // tone frequency in Hz for period N
+  static inline double frequency[1024];   // tone frequency in Hz for period N
   static inline int32_t level8[16];       // 8-bit level for each attenuation
   static inline int32_t level16[16];      // 16-bit level for each attenuation
   static inline int sampleRate = kDefaultSampleRate;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <cstring>
 #include <random>
@@ -124,11 +125,11 @@ TEST_F(SoundTest, ResetGivesThePowerOnState) {
 }
 
 TEST_F(SoundTest, FrequencyTableAndTheShortestHeardPeriod) {
-  EXPECT_EQ(bbcSound::frequency[0], 125000);
-  EXPECT_EQ(bbcSound::frequency[1], 125000);
-  EXPECT_EQ(bbcSound::frequency[2], 62500);
-  EXPECT_EQ(bbcSound::frequency[16], 7812);
-  EXPECT_EQ(bbcSound::frequency[1023], 122);
+  EXPECT_DOUBLE_EQ(bbcSound::frequency[0], 4000000.0 / (32 * 1024));  // 0 is the longest, 1024
+  EXPECT_DOUBLE_EQ(bbcSound::frequency[1], 125000);
+  EXPECT_DOUBLE_EQ(bbcSound::frequency[2], 62500);
+  EXPECT_DOUBLE_EQ(bbcSound::frequency[16], 7812.5);
+  EXPECT_DOUBLE_EQ(bbcSound::frequency[1023], 4000000.0 / (32 * 1023));
   // A half period of N ticks (4 N us) shorter than one sample is too high to render.
   struct Case {
     int rate;
@@ -141,13 +142,57 @@ TEST_F(SoundTest, FrequencyTableAndTheShortestHeardPeriod) {
   }
 }
 
-TEST_F(SoundTest, VolumeTablesAreLinear) {
-  const int level8[16] = {126, 118, 110, 101, 93, 84, 76, 67, 59, 50, 42, 33, 25, 16, 8, 0};
-  const int level16[16] = {32766, 30582, 28398, 26213, 24029, 21844, 19660, 17475,
-                           15291, 13106, 10922, 8737,  6553,  4368,  2184,  0};
+TEST_F(SoundTest, VolumeTablesFallTwoDecibelsAStep) {
+  const int level8[16] = {126, 100, 80, 63, 50, 40, 32, 25, 20, 16, 13, 10, 8, 6, 5, 0};
+  const int level16[16] = {32766, 26027, 20674, 16422, 13044, 10362, 8230, 6538,
+                           5193,  4125,  3277,  2603,  2067,  1642,  1304, 0};
   for (int a = 0; a < 16; ++a) {
     EXPECT_EQ(bbcSound::level8[a], level8[a]) << a;
     EXPECT_EQ(bbcSound::level16[a], level16[a]) << a;
+  }
+}
+
+// Measured on generated samples: a tone's pitch from its zero crossings over
+// two seconds (within 1 cent of 4 MHz / 32 N wherever the rate renders the
+// tone), and its level for every attenuation (within 0.5 dB of 2 dB a step).
+TEST_F(SoundTest, MeasuredPitchAndAttenuationFollowTheDatasheet) {
+  constexpr int kRate = 44100;
+  struct Measured {
+    double hz, amplitude;
+  };
+  const auto measure = [this](int period, int attenuation) {
+    SetUp();
+    bbcSound::SetSampleRate(kRate);
+    Tone(0, period, attenuation);
+    const Output out = Render(kMono16, 500000);  // two seconds
+    // The first and last rising crossings, and the rises between them.
+    long first = -1, last = -1, rises = 0;
+    double sumSquares = 0;
+    for (size_t k = 1; k < out.left.size(); ++k) {
+      sumSquares += double(out.left[k]) * out.left[k];
+      if (out.left[k - 1] < 0 && out.left[k] >= 0) {
+        if (first < 0) first = long(k);
+        last = long(k);
+        ++rises;
+      }
+    }
+    const double hz = rises > 1 ? double(rises - 1) * kRate / double(last - first) : 0;
+    return Measured{hz, std::sqrt(sumSquares / double(out.left.size() - 1))};
+  };
+  for (int period : {0, 1, 5, 8, 100, 969, 1023}) {
+    const double expected = 4000000.0 / (32.0 * (period ? period : 1024));
+    const bool rendered = expected < kRate / 2.0;
+    const Measured loudest = measure(period, 0);
+    if (rendered) {
+      // Zero crossings land on whole frames: over two seconds that error is
+      // below a part in 10^4 of a period count, well under a cent.
+      EXPECT_NEAR(1200.0 * std::log2(loudest.hz / expected), 0.0, 1.0) << "period " << period;
+    }
+    for (int a = 1; a < 15; ++a) {
+      const double db = 20.0 * std::log10(measure(period, a).amplitude / loudest.amplitude);
+      EXPECT_NEAR(db, -2.0 * a, 0.5) << "period " << period << " attenuation " << a;
+    }
+    EXPECT_EQ(measure(period, 15).amplitude, 0.0) << "period " << period;
   }
 }
 
@@ -336,13 +381,13 @@ TEST_F(SoundTest, TheSampleRateChangesNeitherTheChipNorItsPhase) {
 }
 
 TEST_F(SoundTest, HalfPeriodBelowOneSampleGivesTheVolumeAsAConstant) {
-  for (int period : {0, 1, 5}) {
+  for (int period : {1, 5}) {
     SetUp();
     Tone(2, period, 4);
     const Output out = Render(kStereo16, 5000);
     for (size_t k = 0; k < out.left.size(); ++k) ASSERT_EQ(out.left[k], bbcSound::level16[4] / 4) << period;
-    // The counter still runs: from tick 1, 5000 flips at half period 1 (0
-    // counts as 1) and 1000 at 5, the last at tick 4996.
+    // The counter still runs: from tick 1, 5000 flips at half period 1
+    // and 1000 at 5, the last at tick 4996.
     EXPECT_EQ(bbcSound::channels[2].sign, 1) << period;
     EXPECT_EQ(bbcSound::channels[2].counter, 1) << period;
   }
@@ -494,16 +539,16 @@ TEST_F(SoundTest, SilenceIsTheCentreOnlyWhileChannelsAreEnabled) {
 }
 
 TEST_F(SoundTest, FourChannelsMixAndDivideByFour) {
-  for (int c = 0; c < 3; ++c) Tone(c, 1, c);  // constant levels 126, 118, 110 / 32766...
+  for (int c = 0; c < 3; ++c) Tone(c, 1, c);  // constant levels 126, 100, 80 / 32766...
   NoiseVolume(0);
   NoiseControl(0);
   const Output wide = Render(kMono16, 5000);
   // The noise is silent until its first set bit, 15 shifts in.
-  EXPECT_EQ(wide.left[0], (32766 + 30582 + 28398) / 4);
+  EXPECT_EQ(wide.left[0], (32766 + 26027 + 20674) / 4);
   SetUp();
   for (int c = 0; c < 3; ++c) Tone(c, 1, c);
   const Output narrow = Render(kMono8, 5000);
-  EXPECT_EQ(narrow.left[0], (126 + 118 + 110 + 128) / 4);  // the silent noise still adds its centre
+  EXPECT_EQ(narrow.left[0], (126 + 100 + 80 + 128) / 4);  // the silent noise still adds its centre
 }
 
 // The first frame at `rate` whose tick is at or after `tick`.
