@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,8 +205,8 @@ TEST_F(DialogsEndToEndTest, AFirstStartWithTheRomFolderBootsBasicAndTheDfs) {
   StartFirstTime([&] {
     auto* dialog = OpenDialog<zmRomFolderDialog>();
     if (!dialog) return;
-    // The folder as Rom() names its files, so the INI file can be compared.
-    dialog->ScanFolder(wxString(fs::absolute(vornTest::RomsDir()).lexically_normal().string()));
+    // The folder as it is given, which may hold "..".
+    dialog->ScanFolder(wxString(vornTest::RomsDir().string()));
     offered = dialog->GetUseButton()->IsEnabled();
     Click(dialog->GetUseButton());
   });
@@ -223,18 +222,10 @@ TEST_F(DialogsEndToEndTest, AFirstStartWithTheRomFolderBootsBasicAndTheDfs) {
   vornHostTest::Pump(100);
   std::ifstream in(dir_.Path() / "vorn.ini");
   const std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The folder is stored as it was given, which may hold "..": the names
-  // are compared as paths.
-  const auto names = [&ini](const std::string& key, const char* rom) {
-    std::istringstream lines(ini);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind(key + "=", 0) == 0 && fs::path(line.substr(key.size() + 1)).lexically_normal() == Rom(rom))
-        return true;
-    return false;
-  };
-  EXPECT_TRUE(names("Os", "os12.rom")) << ini;
-  EXPECT_TRUE(names("14", "dfs226.rom")) << ini;
-  EXPECT_TRUE(names("fs_rom_chal256", "chal103.rom")) << ini;
+  // Each file by its absolute path, without "." or "..".
+  EXPECT_NE(ini.find("\nOs=" + Rom("os12.rom") + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\n14=" + Rom("dfs226.rom") + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nfs_rom_chal256=" + Rom("chal103.rom") + "\n"), std::string::npos) << ini;
 }
 
 TEST_F(DialogsEndToEndTest, QuickstartBootsTheChosenGameWithBothSides) {
