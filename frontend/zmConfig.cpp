@@ -141,6 +141,7 @@ void SoundKeys(Section& sound, Keys&& keys) {
   }
   keys.Rect("/Sound/DialogRect", sound.dialogRect);
   keys.Int("/Sound/Volume", sound.volume);
+  keys.Bool("/Sound/Raw", sound.raw);
 }
 
 template <typename Section, typename Keys>

@@ -62,6 +62,7 @@ struct zmSoundConfig {
   std::array<bool, zmSoundChannelCount> right{true, true, true, true};
   zmRect dialogRect;
   int32_t volume = 100;
+  bool raw = false;  // the chip's raw output instead of the BBC's filtered one
 
   void Read(wxConfigBase& config);
   void Write(wxConfigBase& config) const;

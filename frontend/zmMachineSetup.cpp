@@ -122,6 +122,7 @@ void zmMainFrame::SetSoundEnabled(bool on) {
       HostSnd_SetSoundParameters(sound_, sound.hz, SoundBits(), sound.stereo ? 2 : 1,
                                  (sound.hz / 50) * sound.lenFrames);
       bbcSound::SetSampleRate(sound.hz);
+      bbcSound::SetRawOutput(sound.raw);
       // A feed brings 20 ms; room for 100 ms of the widest format (16-bit stereo).
       soundFrames_.assign(size_t(sound.hz > 0 ? sound.hz : 0) / 10 * 4, 0);
       for (int channel = 0; channel < bbcSound::kChannels; ++channel)

@@ -2,9 +2,11 @@
 // chip's clock and the four sample generators (8/16-bit, mono/stereo).
 #include "machine/bbcSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "machine/bbcSoundOutput.h"
 #include "machine/bbcVgm.h"
 
 namespace {
@@ -91,28 +93,127 @@ inline void Clock(uint32_t ticks) {
   for (uint32_t rises = low ? (flips + 1) / 2 : flips / 2; rises > 0; --rises) ShiftNoise(noise);
 }
 
+// The raw output's clock: the samples read the chip as it stands.
+struct RawClock {
+  void Run(uint32_t ticks, uint64_t) { Clock(ticks); }
+  void Written(uint64_t) {}
+};
+
+// A tone whose half period is shorter than one frame lies above the host's
+// band: only its mean is heard.
+inline bool TooHigh(const bbcSoundChannel& c) { return ToneHalfPeriod(c.period) < bbcSound::shortestHeardPeriod; }
+
+// A channel's output now in half levels: a tone is off or on at twice its
+// level, a tone too high to hear its mean; the noise is on while its bit is.
+inline int32_t Share(int c) {
+  const bbcSoundChannel& ch = bbcSound::channels[c];
+  const int32_t level = bbcSound::level16[ch.volume & 0x0F];
+  if (c == bbcSound::kNoiseChannel) return bbcSound::noiseOutput ? 2 * level : 0;
+  return TooHigh(ch) ? level : ch.sign > 0 ? 2 * level : 0;
+}
+
+// The filtered output's clock: every change of a channel's output becomes
+// a band-limited step at its tick on the sides that hear the channel.
+template <bool Stereo>
+class StepClock {
+ public:
+  explicit StepClock(const bool (&left)[bbcSound::kChannels], const bool (&right)[bbcSound::kChannels])
+      : rate_(uint64_t(bbcSound::sampleRate)) {
+    for (int c = 0; c < bbcSound::kChannels; ++c) {
+      left_[c] = Stereo ? left[c] : (left[c] || right[c]);
+      right_[c] = right[c];
+    }
+  }
+
+  // `from` is the chip's tick since power-on where the ticks start.
+  void Run(uint32_t ticks, uint64_t from) {
+    bbcSoundChannel* const ch = bbcSound::channels;
+    for (int c = 0; c < 3; ++c) {
+      // A silent or too high tone's output does not change with its phase.
+      if (TooHigh(ch[c]) || bbcSound::level16[ch[c].volume & 0x0F] == 0) {
+        CountDown<false>(ch[c], ticks);
+        continue;
+      }
+      uint32_t left = ticks;
+      uint64_t at = from;
+      while (uint32_t(ch[c].counter) <= left) {
+        left -= uint32_t(ch[c].counter);
+        at += uint64_t(ch[c].counter);
+        ch[c].sign = -ch[c].sign;
+        ch[c].counter = int32_t(ToneHalfPeriod(ch[c].period));
+        Emit(c, at);
+      }
+      ch[c].counter -= int32_t(left);
+    }
+    bbcSoundChannel& noise = ch[bbcSound::kNoiseChannel];
+    if (bbcSound::level16[noise.volume & 0x0F] == 0) {
+      const bool low = noise.sign < 0;
+      const uint32_t flips = CountDown<true>(noise, ticks);
+      for (uint32_t rises = low ? (flips + 1) / 2 : flips / 2; rises > 0; --rises) ShiftNoise(noise);
+      return;
+    }
+    uint32_t left = ticks;
+    uint64_t at = from;
+    while (uint32_t(noise.counter) <= left) {
+      left -= uint32_t(noise.counter);
+      at += uint64_t(noise.counter);
+      noise.sign = -noise.sign;
+      noise.counter = int32_t(NoiseHalfPeriod());
+      if (noise.sign > 0) {
+        ShiftNoise(noise);
+        Emit(bbcSound::kNoiseChannel, at);
+      }
+    }
+    noise.counter -= int32_t(left);
+  }
+
+  // A write at tick `at` may change any channel's output.
+  void Written(uint64_t at) {
+    for (int c = 0; c < bbcSound::kChannels; ++c) Emit(c, at);
+  }
+
+ private:
+  void Emit(int c, uint64_t at) {
+    int32_t& share = bbcSound::output.share[c];
+    const int32_t now = Share(c);
+    if (now == share) return;
+    const int64_t delta = now - share;
+    share = now;
+    if (left_[c]) bbcSoundOutput::Step(bbcSound::output.side[0], delta, at, rate_);
+    if (Stereo && right_[c]) bbcSoundOutput::Step(bbcSound::output.side[1], delta, at, rate_);
+  }
+
+  uint64_t rate_;
+  bool left_[bbcSound::kChannels], right_[bbcSound::kChannels];
+};
+
 // Replaying the queue: the chip is `at` ticks past the last update, `next`
 // is the first write not yet applied and `due` its tick past the update.
+template <class Clocker>
 class Replay {
  public:
-  Replay() : due_(DueOf(0)) {}
+  explicit Replay(Clocker& clocker) : clocker_(clocker), due_(DueOf(0)) {}
 
   // Clocks the chip to `target` ticks past the last update; each write
   // takes effect at its own tick.
   void ClockTo(uint32_t target) {
     while (due_ <= target) {
-      Clock(due_ - at_);
+      clocker_.Run(due_ - at_, bbcSound::clock + at_);
       at_ = due_;
       bbcSound::SetRegister(bbcSound::queue[next_++].value);
+      clocker_.Written(bbcSound::clock + at_);
       due_ = DueOf(next_);
     }
-    Clock(target - at_);
+    clocker_.Run(target - at_, bbcSound::clock + at_);
     at_ = target;
   }
   // Writes stamped after the end (only a damaged snapshot has them) still
   // reach the registers.
   void ApplyRest() {
-    while (next_ < bbcSound::queueCount) bbcSound::SetRegister(bbcSound::queue[next_++].value);
+    while (next_ < bbcSound::queueCount) {
+      bbcSound::SetRegister(bbcSound::queue[next_++].value);
+      clocker_.Written(bbcSound::clock + at_);
+    }
   }
 
  private:
@@ -121,6 +222,7 @@ class Replay {
                                         : UINT32_MAX;
   }
 
+  Clocker& clocker_;
   uint32_t at_ = 0;
   int next_ = 0;
   uint32_t due_;
@@ -134,7 +236,8 @@ uint64_t FramesBefore(uint64_t t) {
 }
 
 // Brings the chip from the last update to `now` (`elapsed` ticks later).
-void Finish(Replay& replay, int32_t now, uint32_t elapsed) {
+template <class Clocker>
+void Finish(Replay<Clocker>& replay, int32_t now, uint32_t elapsed) {
   replay.ClockTo(elapsed);
   replay.ApplyRest();
   bbcSound::clock += elapsed;
@@ -195,12 +298,66 @@ uint8_t* MixFrame(uint8_t* out, const Masks<Stereo>& masks) {
   return out;
 }
 
+// One frame of the filtered output, scaled so that four channels stepping
+// on together from silence just reach full scale.
+template <bool Wide>
+uint8_t* PutFiltered(uint8_t* out, double value) {
+  double v = value * 0.125;
+  v = v > 32767 ? 32767 : v < -32768 ? -32768 : v;
+  const int32_t sample = int32_t(v >= 0 ? v + 0.5 : v - 0.5);
+  if constexpr (Wide) {
+    const uint16_t u = uint16_t(int16_t(sample));
+    *out++ = uint8_t(u);
+    *out++ = uint8_t(u >> 8);
+  } else {
+    *out++ = uint8_t((sample >> 8) + 128);
+  }
+  return out;
+}
+
+// The filtered output: every frame due is made, so the output stage's
+// state follows emulated time whether or not the frames are wanted; the
+// first `capacity` are written.
+template <bool Stereo, bool Wide>
+uint32_t GenerateFiltered(uint8_t* out, uint32_t capacity, int32_t now, uint32_t elapsed) {
+  StepClock<Stereo> clocker(bbcSound::leftEnable, bbcSound::rightEnable);
+  Replay<StepClock<Stereo>> replay(clocker);
+  const uint64_t start = bbcSound::clock;
+  const uint64_t first = FramesBefore(start), end = FramesBefore(start + elapsed);
+  const uint64_t rate = uint64_t(bbcSound::sampleRate);
+  const uint64_t written = out ? std::min<uint64_t>(end - first, capacity) : 0;
+  bbcSoundOutputSide* const side = bbcSound::output.side;
+  // Frame j reads the chip after floor(j x 250000 / rate) ticks, as the raw output does.
+  const uint64_t step = kTicksPerSecond / rate, stepRest = kTicksPerSecond % rate;
+  uint32_t tick = uint32_t(first * kTicksPerSecond / rate - start);
+  uint64_t rest = first * kTicksPerSecond % rate;
+  for (uint64_t j = first; j < end; ++j) {
+    replay.ClockTo(tick);
+    tick += uint32_t(step);
+    rest += stepRest;
+    if (rest >= rate) {
+      rest -= rate;
+      ++tick;
+    }
+    const double left = bbcSoundOutput::Frame(side[0], j);
+    const double right = Stereo ? bbcSoundOutput::Frame(side[1], j) : 0;
+    if (j - first < written) {
+      out = PutFiltered<Wide>(out, left);
+      if (Stereo) out = PutFiltered<Wide>(out, right);
+    }
+  }
+  Finish(replay, now, elapsed);
+  return uint32_t(written);
+}
+
 template <bool Stereo, bool Wide>
 uint32_t Generate(uint8_t* out, uint32_t capacity) {
   const int32_t now = bbcChipTick();
   const uint32_t elapsed = bbcTicksBetween(bbcSound::lastUpdateTick, now);
   if (elapsed == 0) return 0;
-  Replay replay;
+  if (!bbcSound::rawOutput) return GenerateFiltered<Stereo, Wide>(out, capacity, now, elapsed);
+  RawClock clocker;
+  Replay<RawClock> replay(clocker);
   const uint64_t start = bbcSound::clock;
   const uint64_t first = FramesBefore(start), end = FramesBefore(start + elapsed);
   uint64_t frames = out ? end - first : 0;
@@ -247,6 +404,27 @@ void bbcSound::Reset() {
   noiseOutput = 0;
   recording = false;
   noiseShift = 0x4000;
+  SettleOutput();
+}
+
+void bbcSound::SettleOutput() {
+  int32_t now = 0, mean = 0;
+  for (int c = 0; c < kChannels; ++c) {
+    output.share[c] = Share(c);
+    now += output.share[c];
+    const int32_t level = level16[channels[c].volume & 0x0F];
+    // A tone is on half the time; the noise's mean is taken as what it
+    // gives now (it may hold its bit for a long while).
+    mean += c == kNoiseChannel ? output.share[c] : level;
+  }
+  for (bbcSoundOutputSide& side : output.side) bbcSoundOutput::Settle(side, now, mean);
+  output.rate = sampleRate;
+}
+
+void bbcSound::SetRawOutput(bool raw) {
+  if (raw == rawOutput) return;
+  rawOutput = raw;
+  SettleOutput();
 }
 
 void bbcSound::SetSampleRate(int samplesPerSecond) {
@@ -258,6 +436,9 @@ void bbcSound::SetSampleRate(int samplesPerSecond) {
   // A half period of N ticks is shorter than one sample while N x rate < 250000.
   shortestHeardPeriod = sampleRate > 0 ? uint32_t((kTicksPerSecond + uint64_t(sampleRate) - 1) / uint64_t(sampleRate))
                                        : 1024;
+  // The frames already stepped into belong to the old rate.
+  bbcSoundOutput::SetRate(sampleRate);
+  if (output.rate != sampleRate) SettleOutput();
 }
 
 void bbcSound::SetStereo(int channel, bool left, bool right) {

@@ -14,8 +14,10 @@
 //
 // Three steps, each a function of its own: clocking the counters (Clock),
 // replaying the queued writes at their ticks (ClockTo) and turning the
-// chip's state into one output frame (MixFrame), where pitch, volume and
-// filtering are decided.
+// chip's state into output. The BBC's output (the default) takes every
+// change of a channel's output at its tick as a band-limited step through
+// the machine's filters (StepClock, machine/bbcSoundOutput.h); the raw
+// output samples the chip as it stands (MixFrame).
 //
 // SN76489AN datasheet: f = 4 MHz / (32 N), exact since the counters count
 // ticks; attenuation 2 dB a step (table 1), 15 off. The datasheet does not
@@ -23,9 +25,10 @@
 // reloaded, so 0 is taken as a half period of 1024 ticks (the longest).
 //
 // Where it knowingly differs from the real part: a tone whose half period
-// is shorter than one sample is rendered as a constant level (which is what
-// lets rapid volume writes play back as sampled sound); the output is
-// sampled, not filtered; the noise feedback is NOT (bit 0 XOR bit 1) of a
+// is shorter than one sample is heard as a constant level, its mean in the
+// BBC's output (which is what lets rapid volume writes play back as sampled
+// sound); the raw output centres each tone on zero and is sampled, not
+// filtered; the noise feedback is NOT (bit 0 XOR bit 1) of a
 // 15-bit register, and rate 3 runs a counter of its own at tone 2's period;
 // the chip's power-on state is fixed (every channel loudest, period 1023)
 // instead of random.
@@ -37,6 +40,7 @@
 #include <vector>
 
 #include "machine/bbcMachineState.h"
+#include "machine/bbcSoundOutputState.h"
 #include "machine/bbcSoundState.h"
 #include "machine/bbcState.h"
 
@@ -66,6 +70,14 @@ struct bbcSound {
 
   static void Reset();
   static void SetSampleRate(int samplesPerSecond);
+  // The raw output is the chip's channels sampled as they stand, each tone
+  // centred on zero, unfiltered (for study); the default is the BBC's
+  // output, band-limited (machine/bbcSoundOutput.h).
+  static void SetRawOutput(bool raw);
+  static bool RawOutput() { return rawOutput; }
+  // Puts the output stage at rest on the chip as it stands (power-on, a
+  // new rate, a restored snapshot without the stage).
+  static void SettleOutput();
   static int SampleRate() { return sampleRate; }
   static void SetStereo(int channel, bool left, bool right);
   static void Write(uint8_t value);
@@ -118,6 +130,10 @@ struct bbcSound {
   static inline int32_t level8[16];       // 8-bit level for each attenuation
   static inline int32_t level16[16];      // 16-bit level for each attenuation
   static inline int sampleRate = kDefaultSampleRate;
+  static inline bool rawOutput = false;
+  // The output stage after the chip: host side, as its frames follow the
+  // rate, so left out of snapshots (machine/bbcSoundOutputState.h).
+  static inline bbcSoundOutputState output;
   // Tone periods below this have a half period shorter than one sample.
   static inline uint32_t shortestHeardPeriod = 6;
 };

@@ -3,6 +3,11 @@
 // the chip's clock at it, and every queued write not yet heard. The older
 // section counted the phase in host samples, had no clock and so no sample
 // grid; it still loads, each half period ending at the next tick.
+//
+// The output stage after the chip is the host's (its frames and filters
+// follow the host's rate), so a snapshot leaves it out and a restored chip
+// starts it at rest: the raw output goes on sample for sample, the filtered
+// one after its filters have settled (a tenth of a second).
 #include "machine/bbcSound.h"
 #include "machine/bbcStateStream.h"
 
@@ -75,7 +80,9 @@ bool bbcSound::LoadState(bbcStateReader& r) {
   }
   LoadRegisters(r);
   clock = r.U64();
-  return LoadQueue(r);
+  if (!LoadQueue(r)) return false;
+  SettleOutput();
+  return true;
 }
 
 bool bbcSound::LoadOlderState(bbcStateReader& r) {
@@ -85,5 +92,7 @@ bool bbcSound::LoadOlderState(bbcStateReader& r) {
   }
   LoadRegisters(r);
   clock = 0;
-  return LoadQueue(r);
+  if (!LoadQueue(r)) return false;
+  SettleOutput();
+  return true;
 }

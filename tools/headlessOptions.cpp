@@ -26,6 +26,8 @@ constexpr const char* kUsage =
     "  --vgm FILE              record the sound chip to a VGM file lasting the whole run\n"
     "  --wav FILE              write the sound as 16-bit mono samples to a WAV file\n"
     "  --wav-rate HZ           the WAV file's sample rate (default 44100)\n"
+    "  --raw-sound             write the sound chip's raw output (sampled, unfiltered) instead of\n"
+    "                          the BBC's filtered output\n"
     "  --dump-ram FILE         write the 32 KB of main RAM (and B+ shadow RAM) at the end\n"
     "  --save-state FILE       write a snapshot of the machine at the end of the run\n"
     "  --load-state FILE       start from a snapshot instead of a fresh boot (the ROM options\n"
@@ -139,6 +141,8 @@ HeadlessOptions ParseHeadlessArgs(int argc, char** argv) {
     } else if (arg == "--wav-rate") {
       if (!ParseLong(value(), 8000, 192000, &n)) HeadlessFail("--wav-rate must be 8000 to 192000");
       o.wavRate = int(n);
+    } else if (arg == "--raw-sound") {
+      o.rawSound = true;
     } else if (arg == "--keys" || arg == "--script") {
       o.scripts.push_back({arg == "--script", value()});
     } else if (arg == "--text-dump") {

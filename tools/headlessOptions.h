@@ -35,6 +35,7 @@ struct HeadlessOptions {
   std::string vgm;
   std::string wav;
   int wavRate = 44100;
+  bool rawSound = false;
   std::string dumpRam;
   std::string saveState, loadState;
   std::string textDump;

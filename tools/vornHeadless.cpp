@@ -18,6 +18,7 @@
 #include "machine/bbcMachine.h"
 #include "machine/bbcMemory.h"
 #include "machine/bbcSnapshot.h"
+#include "machine/bbcSound.h"
 #include "media/zmFileReplace.h"
 #include "media/zmRomImage.h"
 #include "media/zmSnapshotFile.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
   config.frameWidth = o.width;
   config.frameHeight = o.height;
   config.sampleRate = o.wavRate;
+  bbcSound::SetRawOutput(o.rawSound);
 
   HeadlessOutputs outputs(o);
   HeadlessRunner runner(o, outputs, std::move(script));

@@ -221,7 +221,13 @@ const Workload kWorkloads[] = {
      }},
 };
 
-class SnapshotDeterminism : public ::testing::TestWithParam<Workload> {};
+// The chip's raw output: the BBC's filtered output starts its filters at
+// rest on a restored chip (its settling is checked by the runner's tests).
+class SnapshotDeterminism : public ::testing::TestWithParam<Workload> {
+ protected:
+  void SetUp() override { bbcSound::SetRawOutput(true); }
+  void TearDown() override { bbcSound::SetRawOutput(false); }
+};
 
 TEST_P(SnapshotDeterminism, TheRestoredMachineGoesOnExactlyAsTheSavedOne) {
   const Workload& w = GetParam();

@@ -86,7 +86,10 @@ int ToneSign(int64_t j, int n, int rate) { return (FrameTick(j, rate) / n) % 2 =
 
 class SoundTest : public ::testing::Test {
  protected:
+  // The chip's own output, sampled: the output stage has tests of its own
+  // (bbcSoundOutput_test.cpp).
   void SetUp() override {
+    bbcSound::SetRawOutput(true);
     bbcCycles = 1000;
     ResetSilent();
   }
@@ -98,6 +101,7 @@ class SoundTest : public ::testing::Test {
     NoiseVolume(15);
   }
   void TearDown() override {
+    bbcSound::SetRawOutput(false);
     for (int c = 0; c < 4; ++c) bbcSound::SetStereo(c, true, true);
     bbcSound::SetSampleRate(bbcSound::kDefaultSampleRate);
   }

@@ -74,7 +74,9 @@ TEST_F(SoundFromCpuTest, BytesArriveInOrderStampedWithTheirTick) {
   ASSERT_EQ(summary.writes.size(), bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(summary.writes[i].value, bytes[i]);
 
-  // The 20 ms block at 48 kHz: after the writes, channel 0's square wave.
+  // The 20 ms block at 48 kHz: after the writes, channel 0's square wave,
+  // sampled as the chip has it.
+  bbcSound::SetRawOutput(true);
   bbcSound::SetSampleRate(48000);
   std::vector<int16_t> block(960 * 2);
   ASSERT_EQ(bbcSound::FramesDue(), 960u);
@@ -92,6 +94,7 @@ TEST_F(SoundFromCpuTest, BytesArriveInOrderStampedWithTheirTick) {
     EXPECT_GE(flips[i] - flips[i - 1], 48u) << i;
     EXPECT_LE(flips[i] - flips[i - 1], 49u) << i;
   }
+  bbcSound::SetRawOutput(false);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -41,11 +43,15 @@ TEST_F(HeadlessTest, ARunContinuedFromASnapshotEndsAsOneUnbrokenRun) {
 
 TEST_F(HeadlessTest, TheSoundOfARunContinuedFromASnapshotIsTheUnbrokenRunsSampleForSample) {
   // Notes of random pitch over a noise: every channel's phase shows.
-  const std::string program =
+  // The chip's raw output goes on sample for sample; the BBC's filtered
+  // output starts its filters at rest, and from a fifth of a second on is
+  // the unbroken run's to within one step of the sample.
+  const std::string notes =
       " --type-delay 20 --type 'REPEAT SOUND 1,-15,RND(200),2:SOUND 2,-9,RND(255),3:SOUND 0,-10,4,3:UNTIL 0\n'";
-  for (const char* rate : {"44100", "22050"}) {
-    SCOPED_TRACE(rate);
-    const std::string wavRate = std::string(" --wav-rate ") + rate;
+  for (const auto& [rate, raw] : {std::pair{"44100", true}, {"22050", true}, {"44100", false}}) {
+    SCOPED_TRACE(std::string(rate) + (raw ? " raw" : " filtered"));
+    const std::string program = notes + (raw ? " --raw-sound" : "");
+    const std::string wavRate = std::string(" --wav-rate ") + rate + (raw ? " --raw-sound" : "");
     const auto first = Run("--frames 500" + program + wavRate + " --wav " + ShellQuote(Path("first.wav")) +
                            " --save-state " + ShellQuote(Path("s.vsnap")));
     ASSERT_EQ(first.status, 0) << first.output;
@@ -69,9 +75,13 @@ TEST_F(HeadlessTest, TheSoundOfARunContinuedFromASnapshotIsTheUnbrokenRunsSample
     joined.insert(joined.end(), b->begin() + 44, b->end());
     const std::vector<uint8_t> unbroken(w->begin() + 44, w->end());
     ASSERT_EQ(joined.size(), unbroken.size());
+    const size_t before = (a->size() - 44) / 2, settled = before + size_t(std::stoi(rate)) / 5;
     size_t differ = 0;
-    for (size_t i = 0; i < joined.size(); i += 2) differ += joined[i] != unbroken[i] || joined[i + 1] != unbroken[i + 1];
-    EXPECT_EQ(differ, 0u) << "of " << joined.size() / 2 << " samples, " << (a->size() - 44) / 2 << " before the snapshot";
+    for (size_t i = 0; i < joined.size(); i += 2) {
+      const int x = int16_t(joined[i] | joined[i + 1] << 8), y = int16_t(unbroken[i] | unbroken[i + 1] << 8);
+      differ += raw || i / 2 < before ? x != y : i / 2 >= settled && std::abs(x - y) > 1;
+    }
+    EXPECT_EQ(differ, 0u) << "of " << joined.size() / 2 << " samples, " << before << " before the snapshot";
     // And the continuation is sound, not silence.
     EXPECT_NE(std::count(b->begin() + 44, b->end(), uint8_t(0)), std::ptrdiff_t(b->size() - 44));
   }
