@@ -9,6 +9,7 @@
 #include <wx/strconv.h>
 
 #include "frontend/zmFileHelpers.h"
+#include "frontend/zmUserFolders.h"
 
 // File names -----------------------------------------------------------------
 
@@ -243,8 +244,28 @@ bool zmParseCommandLine(const std::vector<wxString>& args, zmCmdLineOptions& opt
   return true;
 }
 
+wxString zmUserIniFile() {
+  const std::string config = zmXdgConfigHome();
+  return config.empty() ? wxString() : wxString((config + "/vorn/vorn.ini").c_str(), *wxConvFileName);
+}
+
 wxString zmIniFileToUse(const zmCmdLineOptions& options) {
-  return options.iniFile.empty() ? wxString("./vorn.ini") : options.iniFile;
+  if (!options.iniFile.empty()) return options.iniFile;
+  // A folder with its own vorn.ini keeps it, whatever it is (a file that
+  // cannot be read is reported as before, never passed over).
+  const wxString local = "./vorn.ini";
+  const wxString user = zmUserIniFile();
+  if (user.empty() || wxFileName::Exists(local)) return local;
+  return user;
+}
+
+wxString zmStateFolder(const wxString& iniFile) {
+  const std::string data = zmXdgDataHome();
+  if (!data.empty() && !iniFile.empty() && iniFile == zmUserIniFile())
+    return wxString((data + "/vorn").c_str(), *wxConvFileName);
+  wxFileName beside(iniFile);
+  beside.MakeAbsolute();
+  return beside.GetPath();
 }
 
 bool zmIniNoSave(const zmCmdLineOptions& options) { return !options.iniOverrides.empty() && !options.iniSave; }

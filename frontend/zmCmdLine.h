@@ -135,8 +135,18 @@ wxString zmCmdLineHelpText();
 // and skipped.
 bool zmParseCommandLine(const std::vector<wxString>& args, zmCmdLineOptions& options);
 
-// The INI file to load and save: "./vorn.ini" unless one was given.
+// The INI file of the user's configuration folder, where Linux keeps
+// settings: $XDG_CONFIG_HOME/vorn/vorn.ini (~/.config/vorn/vorn.ini);
+// empty when there is no such folder (no absolute $HOME).
+wxString zmUserIniFile();
+// The INI file to load and save: the one -inifile names; else "./vorn.ini"
+// when the folder Vorn starts from holds one (or there is no user folder);
+// else zmUserIniFile().
 wxString zmIniFileToUse(const zmCmdLineOptions& options);
+// The folder of the quick-save slot and of the settings a failed save
+// keeps, for that INI file: $XDG_DATA_HOME/vorn (~/.local/share/vorn) for
+// zmUserIniFile(), the INI file's own folder for any other.
+wxString zmStateFolder(const wxString& iniFile);
 // Saving at exit is off when override files are given without -inisave yes.
 bool zmIniNoSave(const zmCmdLineOptions& options);
 

@@ -435,7 +435,7 @@ bool zmConfig::Save() {
     // The settings are kept in one file of a fixed name in the current
     // directory, replaced by each failed save, so that such files never pile
     // up; it holds the INI file's own groups too, as a save would have.
-    const wxString fallback = zmGetAbsolutePath(zmUnsavedSettingsFile);
+    const wxString fallback = unsavedPath.empty() ? zmGetAbsolutePath(zmUnsavedSettingsFile) : unsavedPath;
     std::string spareWhy;
     const bool kept = file->SaveCopy(fallback, spareWhy);
     if (kept)

@@ -149,6 +149,9 @@ struct zmConfig {
   zmJoystickConfig joystick;
   wxString iniPath;     // the file Save writes
   bool noSave = false;  // when set, Save writes nothing
+  // Where Save keeps the settings it cannot write to iniPath; empty for
+  // zmUnsavedSettingsFile in the current directory.
+  wxString unsavedPath;
 
   // Reads one INI file over the current settings: a missing key leaves its
   // setting as it was (so an override file changes only what it names). A
@@ -162,7 +165,7 @@ struct zmConfig {
   void SetIniFile(const wxString& path, bool noSaveFlag);
   // Writes the settings into iniPath, keeping whatever else the file holds;
   // on failure leaves the INI file as it was, writes the settings to
-  // zmUnsavedSettingsFile in the current directory instead and says both
+  // unsavedPath (or zmUnsavedSettingsFile in the current directory) instead and says both
   // where and why. True when iniPath was written (or noSave is set).
   bool Save();
   // Writes the six sections, ROMs, Sound, Keyboard, Video, Misc, Quickstart.

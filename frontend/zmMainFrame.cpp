@@ -21,6 +21,7 @@
 #include "frontend/zmSoundRecording.h"
 #include "frontend/zmTapeCommands.h"
 #include "frontend/zmStatusBar.h"
+#include "frontend/zmUserFolders.h"
 #include "host/hostGfx.h"
 #include "host/hostInp.h"
 #include "host/hostJoy.h"
@@ -58,6 +59,15 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
   if (options_.selectIni && !SelectIniFile()) return false;
 
   const wxString iniFile = zmIniFileToUse(options_);
+  // The user's own folders are made at the start (private, as the XDG
+  // specification asks), so that the close and a quick save can write there.
+  const bool userFolders = iniFile == zmUserIniFile();
+  const wxString stateFolder = zmStateFolder(iniFile);
+  if (userFolders) {
+    zmMakeUserFolder(std::string(wxFileName(iniFile).GetPath().fn_str()));
+    zmMakeUserFolder(std::string(stateFolder.fn_str()));
+    config_.unsavedPath = wxFileName(stateFolder, zmUnsavedSettingsFile).GetFullPath();
+  }
   {
     // Without an INI file (a first start) every setting takes its default:
     // reading it has nothing to tell the user.
@@ -70,10 +80,7 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
   // Override files are for one run: the merged settings are not written
   // back unless asked for.
   config_.SetIniFile(iniFile, zmIniNoSave(options_));
-  wxFileName quickState(iniFile);
-  quickState.MakeAbsolute();
-  quickState.SetFullName("vorn-quick.vsnap");
-  quickStatePath_ = quickState.GetFullPath();
+  quickStatePath_ = wxFileName(stateFolder, "vorn-quick.vsnap").GetFullPath();
 
   CreateWindows();
   loop_.inSliceMark = true;

@@ -275,7 +275,7 @@ class zmMainFrame : public wxFrame {
   // Keys never reach the machine while a menu or dialog of the program's
   // own is up; nor does the frame's deactivation then leave full screen.
   zmKeyGate keyGate_;
-  // The one quick snapshot slot: beside the INI file.
+  // The one quick snapshot slot: in the state folder (zmStateFolder).
   wxString quickStatePath_ = "vorn-quick.vsnap";
   // The files handed over by later starts, looked for a few times a second.
   std::unique_ptr<zmInstanceServer> handedFiles_;

@@ -259,6 +259,9 @@ inline std::vector<std::string> KeyNames(const std::string& text) {
 }
 
 // build/vorn running in a directory of its own, its output in a file there.
+// Its XDG folders are in that directory too (.config, .local/share), so that
+// a start without a vorn.ini keeps to the test's directory; `environment`
+// may set them otherwise.
 class VornProcess {
  public:
   VornProcess(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
@@ -272,6 +275,8 @@ class VornProcess {
         dup2(out, 1);
         dup2(out, 2);
       }
+      setenv("XDG_CONFIG_HOME", (directory / ".config").c_str(), 1);
+      setenv("XDG_DATA_HOME", (directory / ".local" / "share").c_str(), 1);
       for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       std::vector<std::string> argv{VornBinary().string()};
       argv.insert(argv.end(), arguments.begin(), arguments.end());

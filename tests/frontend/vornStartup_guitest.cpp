@@ -101,7 +101,9 @@ TEST_F(VornStartupTest, AFirstStartAsksForTheRomFolderAndNotNowSaysWhyTheBbcCann
   const std::optional<int> status = vorn.WaitForExit(30);
   ASSERT_TRUE(status) << "still running after the close; " << session_.DescribeWindows(vorn.pid());
   EXPECT_EQ(*status, 0) << vorn.Output();
-  const std::string ini = vornGui::ReadText(dir_ / "vorn.ini");
+  // Without a vorn.ini where it starts, the settings go to the user's configuration folder.
+  const std::string ini = vornGui::ReadText(dir_ / ".config" / "vorn" / "vorn.ini");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "vorn.ini"));
   EXPECT_NE(ini.find("[Misc/WindowRect]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("FrameSkip=1"), std::string::npos) << ini;
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "wxTestSupport.h"
 
@@ -155,8 +158,64 @@ TEST(ParseArgs, AnEmptyCommandLineUsesVornIniAndSaves) {
   EXPECT_FALSE(p.options.selectIni);
   EXPECT_FALSE(p.options.autoboot);
   EXPECT_FALSE(p.options.verbose);
-  EXPECT_EQ(zmIniFileToUse(p.options), "./vorn.ini");
   EXPECT_FALSE(zmIniNoSave(p.options));
+}
+
+// The INI file and the state folder, by what the folder Vorn starts from
+// holds and by the user's XDG folders.
+TEST(ParseArgs, TheIniFileIsTheStartFoldersThenTheUsers) {
+  struct Case {
+    const char* name;
+    const char* home;           // nullptr: unset
+    const char* configHome;     // nullptr: unset
+    const char* dataHome;       // nullptr: unset
+    bool startFolderIni;
+    const char* inifile;        // -inifile, or nullptr
+    const char* ini;            // the INI file to use; "@" stands for the start folder
+    const char* stateFolder;
+  };
+  const Case cases[] = {
+      {"FreshHome", "/h", nullptr, nullptr, false, nullptr, "/h/.config/vorn/vorn.ini", "/h/.local/share/vorn"},
+      {"XdgFolders", "/h", "/cfg", "/data", false, nullptr, "/cfg/vorn/vorn.ini", "/data/vorn"},
+      {"EmptyMeansUnset", "/h", "", "", false, nullptr, "/h/.config/vorn/vorn.ini", "/h/.local/share/vorn"},
+      {"RelativeIsIgnored", "/h", "cfg", "data", false, nullptr, "/h/.config/vorn/vorn.ini", "/h/.local/share/vorn"},
+      {"StartFolderWins", "/h", "/cfg", "/data", true, nullptr, "./vorn.ini", "@"},
+      {"InifileWins", "/h", "/cfg", "/data", true, "/elsewhere/my.ini", "/elsewhere/my.ini", "/elsewhere"},
+      {"NoHome", nullptr, nullptr, nullptr, false, nullptr, "./vorn.ini", "@"},
+  };
+  const fs::path start = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / "vorn-ini-choice-test";
+  // The test program's own folders come back afterwards.
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const char* value = std::getenv(name);
+    saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    if (c.startFolderIni) std::ofstream(dir / "vorn.ini") << "[Misc]\n";
+    const auto set = [](const char* name, const char* value) {
+      if (value) setenv(name, value, 1);
+      else unsetenv(name);
+    };
+    set("HOME", c.home);
+    set("XDG_CONFIG_HOME", c.configHome);
+    set("XDG_DATA_HOME", c.dataHome);
+    zmCmdLineOptions options;
+    if (c.inifile) options.iniFile = c.inifile;
+    const wxString ini = zmIniFileToUse(options);
+    EXPECT_EQ(ini, c.ini) << c.name;
+    const std::string folder = c.stateFolder == std::string("@") ? dir.string() : c.stateFolder;
+    EXPECT_EQ(zmStateFolder(ini), folder) << c.name;
+  }
+  fs::current_path(start);
+  fs::remove_all(dir);
+  for (const auto& [name, value] : saved) {
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
 }
 
 TEST(ParseArgs, OverridesWithoutInisaveTurnSavingOff) {
