@@ -60,7 +60,7 @@ bool zmMainFrame::StartUp(const wxArrayString& arguments) {
 
   const wxString iniFile = zmIniFileToUse(options_);
   // The user's own folders are made at the start (private, as the XDG
-  // specification asks), so that the close and a quick save can write there.
+  // conventions ask), so that the close and a quick save can write there.
   const bool userFolders = iniFile == zmUserIniFile();
   const wxString stateFolder = zmStateFolder(iniFile);
   if (userFolders) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -34,6 +35,13 @@ inline std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path&
 }
 
 inline std::optional<std::vector<uint8_t>> ReadRom(const std::string& name) { return ReadFile(RomsDir() / name); }
+// Why a test that needs these ROM images cannot run, or "" when all are there.
+inline std::string MissingRom(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (!std::filesystem::exists(RomsDir() / name))
+      return std::string("ROM image ") + name + " not found in " + RomsDir().string() + " (set VORN_ROMS)";
+  return "";
+}
 inline std::optional<std::vector<uint8_t>> ReadAsm(const std::string& name) { return ReadFile(AsmDir() / (name + ".bin")); }
 
 }  // namespace vornTest

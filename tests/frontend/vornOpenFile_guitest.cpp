@@ -33,9 +33,7 @@ class VornOpenFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.display()) GTEST_SKIP() << session_.WhyNot();
-    for (const char* rom : {"os12.rom", "basic2.rom", "dfs226.rom"})
-      if (!fs::exists(vornTest::RomsDir() / rom))
-        GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+    if (const std::string why = vornTest::MissingRom({"os12.rom", "basic2.rom", "dfs226.rom"}); !why.empty()) GTEST_SKIP() << why;
     dir_ = vornGui::MakeTempDir("vorn-open");
     ASSERT_FALSE(dir_.empty());
     // A runtime folder of the test's own: no Vorn outside the test takes its files.

@@ -105,9 +105,7 @@ int IniInteger(const std::string& ini, const std::string& group, const std::stri
 class VornSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* rom : {"os12.rom", "basic2.rom"})
-      if (!std::filesystem::exists(vornTest::RomsDir() / rom))
-        GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+    if (const std::string why = vornTest::MissingRom({"os12.rom", "basic2.rom"}); !why.empty()) GTEST_SKIP() << why;
     if (!session_.display()) GTEST_SKIP() << session_.WhyNot();
     dir_ = vornGui::MakeTempDir("vorn-smoke");
     ASSERT_FALSE(dir_.empty());

@@ -244,9 +244,7 @@ class VornIniFilesTest : public VornStartupTest, public ::testing::WithParamInte
 
 TEST_P(VornIniFilesTest, ReadsAndWritesTheFilesTheCommandLineNames) {
   if (const std::string why = MissingDisplay(); !why.empty()) GTEST_SKIP() << why;
-  for (const char* rom : {"os12.rom", "basic2.rom"})
-    if (!std::filesystem::exists(vornTest::RomsDir() / rom))
-      GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+  if (const std::string why = vornTest::MissingRom({"os12.rom", "basic2.rom"}); !why.empty()) GTEST_SKIP() << why;
   const IniFilesCase& c = GetParam();
   const std::string basic = vornGui::BasicIni(std::filesystem::absolute(vornTest::RomsDir()));
   for (const IniFile& file : c.files) vornGui::WriteText(dir_ / file.name, file.text ? file.text : basic);

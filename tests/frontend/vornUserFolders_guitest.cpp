@@ -16,9 +16,7 @@ class VornUserFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.display()) GTEST_SKIP() << session_.WhyNot();
-    for (const char* rom : {"os12.rom", "basic2.rom"})
-      if (!fs::exists(vornTest::RomsDir() / rom))
-        GTEST_SKIP() << "ROM image " << rom << " not found in " << vornTest::RomsDir() << " (set VORN_ROMS)";
+    if (const std::string why = vornTest::MissingRom({"os12.rom", "basic2.rom"}); !why.empty()) GTEST_SKIP() << why;
     dir_ = vornGui::MakeTempDir("vorn-folders");
     ASSERT_FALSE(dir_.empty());
     home_ = dir_ / "home";
